@@ -1,0 +1,100 @@
+#pragma once
+
+#include "platform/base/OleDateTime.h"
+#include "platform/base/String.h"
+
+#include <cstdint>
+
+class CArchive;
+
+// Base of every data point: the time of the reading. Values are held in the base units (g, mm/s and um, all
+// rms; degrees C) and converted only for display.
+class CMeasurementPoint
+{
+public:
+    CMeasurementPoint() = default;
+    explicit CMeasurementPoint(const COleDateTime& timestamp)
+        : m_timestamp(timestamp)
+    {
+    }
+
+    // The timestamp's archive form. A timestamp read as invalid becomes the time of reading; a date that is
+    // not a finite number makes the read fail.
+    bool Serialize(CArchive& ar);
+    [[nodiscard]] CString FormatTimestamp() const;
+
+    COleDateTime m_timestamp;
+};
+
+// Acceleration, velocity and displacement of one reading.
+class CVibrationMeasurement
+{
+public:
+    void Serialize(CArchive& ar);
+
+    double m_acceleration = 0.0;
+    double m_velocity = 0.0;
+    double m_displacement = 0.0;
+};
+
+class CVibDataPoint final : public CMeasurementPoint
+{
+public:
+    CVibDataPoint() = default;
+    CVibDataPoint(const COleDateTime& timestamp, double acceleration, double velocity, double displacement)
+        : CMeasurementPoint(timestamp)
+        , m_acceleration(acceleration)
+        , m_velocity(velocity)
+        , m_displacement(displacement)
+    {
+    }
+
+    bool Serialize(CArchive& ar);
+    // The stored value of the unit's quantity times the unit's factor; the acceleration for other quantities.
+    [[nodiscard]] double GetValue(int32_t unitId) const;
+    [[nodiscard]] CString FormatValue(int32_t unitId) const;
+
+    double m_acceleration = 0.0;
+    double m_velocity = 0.0;
+    double m_displacement = 0.0;
+};
+
+class CTemperatureDataPoint final : public CMeasurementPoint
+{
+public:
+    CTemperatureDataPoint() = default;
+    CTemperatureDataPoint(const COleDateTime& timestamp, double temperature)
+        : CMeasurementPoint(timestamp)
+        , m_temperature(temperature)
+    {
+    }
+
+    bool Serialize(CArchive& ar);
+    [[nodiscard]] CString FormatValue(int32_t unitId) const;
+
+    double m_temperature = 0.0;
+};
+
+// One balancing run.
+class CBalanceDataPoint final : public CMeasurementPoint
+{
+public:
+    CBalanceDataPoint() = default;
+
+    bool Serialize(CArchive& ar);
+
+    CVibrationMeasurement m_initial;
+    CVibrationMeasurement m_trial1;
+    CVibrationMeasurement m_trial2;
+    CVibrationMeasurement m_trial3;
+    CVibrationMeasurement m_final;
+    double m_frequency = 0.0;
+    double m_trialWeight = 0.0;
+    double m_shaftDiameter = 0.0;
+    double m_weight = 0.0;
+    double m_angle = 0.0;
+    double m_improvement = 0.0;
+    int32_t m_position = 0;
+    int32_t m_binNumber = 0;
+    double m_frequencyRange = 0.0;
+};
