@@ -32,7 +32,7 @@ public:
     [[nodiscard]] int32_t GetCapacity() const { return static_cast<int32_t>(m_data.size()); }
     [[nodiscard]] int32_t GetSize() const { return m_held; }
     // The bytes held, followed by a zero byte when anything was written.
-    [[nodiscard]] const uint8_t* GetData() const { return m_data.data(); }
+    [[nodiscard]] const uint8_t* GetData() const { return m_data.data() + m_front; }
     // With keep set, reading copies from the front without removing.
     void SetKeep(bool keep) { m_keep = keep; }
     [[nodiscard]] bool GetKeep() const { return m_keep; }
@@ -41,6 +41,7 @@ private:
     [[nodiscard]] bool Reserve(int32_t count);
 
     std::vector<uint8_t> m_data;
+    int32_t m_front = 0; // consumed bytes before the live ones
     int32_t m_held = 0;
     bool m_keep = false;
 };

@@ -73,6 +73,7 @@ public:
 
 protected:
     void CopyChildrenFrom(const xmlnode& source);
+    void RemoveChildren();
 
 private:
     CString m_name;
