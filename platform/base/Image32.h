@@ -9,10 +9,12 @@ class CImage32
 {
 public:
     static constexpr int kMaxSide = 16384;
+    // 256 MB of pixels at most, whatever the sides.
+    static constexpr std::size_t kMaxPixels = std::size_t{1} << 26;
 
     CImage32() = default;
 
-    // False (and null) for a side below 1 or above kMaxSide. Pixels start as 0.
+    // False (and null) for a side below 1 or above kMaxSide, or more than kMaxPixels. Pixels start as 0.
     [[nodiscard]] bool Create(int width, int height);
     void Destroy();
     bool IsNull() const { return m_width == 0; }

@@ -29,11 +29,13 @@ public:
     void SetStatus(DateTimeSpanStatus status) { m_status = status; }
     DateTimeSpanStatus GetStatus() const { return m_status; }
 
-    double GetTotalDays() const { return m_span; }
-    double GetTotalHours() const { return m_span * 24.0; }
-    double GetTotalMinutes() const { return m_span * 24.0 * 60.0; }
-    double GetTotalSeconds() const { return m_span * 24.0 * 60.0 * 60.0; }
-    // Parts of the span rounded to the nearest second; each carries the span's sign.
+    // Whole units: the span moved half a second away from zero, then cut to whole days, hours,
+    // minutes or seconds. m_span holds the exact value.
+    double GetTotalDays() const;
+    double GetTotalHours() const;
+    double GetTotalMinutes() const;
+    double GetTotalSeconds() const;
+    // The day, hour, minute and second parts of the whole units; each carries the span's sign.
     long long GetDays() const;
     int GetHours() const;
     int GetMinutes() const;

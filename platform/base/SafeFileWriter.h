@@ -29,13 +29,15 @@ public:
     [[nodiscard]] bool Write(const void* data, std::size_t size);
     // Flushes, syncs, closes and renames; false after any failed write or step.
     [[nodiscard]] bool Commit();
+    // As Commit, but fails (leaving the existing file alone) when the target exists.
+    [[nodiscard]] bool CommitNew();
     // Removes the temporary file; the target stays as it was.
     void Discard();
 
     const CString& GetTargetPath() const { return m_target; }
     CString GetTempPath() const;
 
-    // Test seam: writes beyond this many bytes fail as "disk full".
+    // Test seam: writes beyond this many bytes fail as "disk full". Set it after Open.
     void SetWriteLimit(std::optional<std::uint64_t> bytes);
 
     // Test seam for writers made inside other code: the limit applies to every writer opened while

@@ -39,11 +39,24 @@ struct FormatArg
 // Formats by the Windows wide printf rules (%s wide, %S narrow), always in the C locale.
 std::u16string FormatArgs(std::u16string_view format, const FormatArg* args, std::size_t count);
 
+FormatArg MakeFormatArg(const char16_t* value);
+FormatArg MakeFormatArg(const char* value);
+FormatArg MakeFormatArg(const CString& value);
+
 template <class T>
 FormatArg MakeFormatArg(const T& value)
 {
+    using Pointee = std::remove_cv_t<std::remove_pointer_t<T>>;
     FormatArg a;
-    if constexpr (std::is_same_v<T, bool>)
+    if constexpr (std::is_pointer_v<T> && std::is_same_v<Pointee, char16_t>)
+    {
+        return MakeFormatArg(static_cast<const char16_t*>(value));
+    }
+    else if constexpr (std::is_pointer_v<T> && std::is_same_v<Pointee, char>)
+    {
+        return MakeFormatArg(static_cast<const char*>(value));
+    }
+    else if constexpr (std::is_same_v<T, bool>)
     {
         a.kind = FormatArg::Kind::Signed;
         a.i = value ? 1 : 0;
@@ -81,11 +94,13 @@ FormatArg MakeFormatArg(const T& value)
     else if constexpr (std::is_convertible_v<const T&, std::u16string_view>)
     {
         a.kind = FormatArg::Kind::Wide;
+        a.p = &value;
         a.wide = std::u16string_view(value);
     }
     else if constexpr (std::is_convertible_v<const T&, std::string_view>)
     {
         a.kind = FormatArg::Kind::Narrow;
+        a.p = &value;
         a.narrow = std::string_view(value);
     }
     else if constexpr (std::is_pointer_v<T>)
@@ -99,10 +114,6 @@ FormatArg MakeFormatArg(const T& value)
     }
     return a;
 }
-
-FormatArg MakeFormatArg(const char16_t* value);
-FormatArg MakeFormatArg(const char* value);
-FormatArg MakeFormatArg(const CString& value);
 
 } // namespace platform
 
