@@ -356,6 +356,8 @@ bool CTinyXML2Serialize::SerializeAttributeDouble(const char16_t* name, double& 
 {
     if (IsStoring())
         return WriteAttribute(name, FloatText(value, 17));
+    if (!IsValid() || !m_current)
+        return false;
     const char* text = ReadAttribute(name);
     value = text ? platform::atof(text) : 0.0;
     return text != nullptr;
@@ -365,6 +367,8 @@ bool CTinyXML2Serialize::SerializeAttributeFloat(const char16_t* name, float& va
 {
     if (IsStoring())
         return WriteAttribute(name, FloatText(value, 9));
+    if (!IsValid() || !m_current)
+        return false;
     const char* text = ReadAttribute(name);
     value = text ? static_cast<float>(platform::atof(text)) : 0.0f;
     return text != nullptr;
@@ -396,6 +400,8 @@ bool CTinyXML2Serialize::SerializeAttributeUInt(const char16_t* name, unsigned& 
 {
     if (IsStoring())
         return WriteAttribute(name, NumberText(value));
+    if (!IsValid() || !m_current)
+        return false;
     const char* text = ReadAttribute(name);
     value = text ? ReadUInt(text) : 0u;
     return text != nullptr;
@@ -405,6 +411,8 @@ bool CTinyXML2Serialize::SerializeAttributeInt(const char16_t* name, int& value)
 {
     if (IsStoring())
         return WriteAttribute(name, NumberText(value));
+    if (!IsValid() || !m_current)
+        return false;
     const char* text = ReadAttribute(name);
     value = text ? platform::atoi(text) : 0;
     return text != nullptr;
@@ -414,6 +422,8 @@ bool CTinyXML2Serialize::SerializeAttributeUShort(const char16_t* name, unsigned
 {
     if (IsStoring())
         return WriteAttribute(name, NumberText(static_cast<int>(value)));
+    if (!IsValid() || !m_current)
+        return false;
     const char* text = ReadAttribute(name);
     value = text ? static_cast<unsigned short>(platform::atoi(text)) : 0;
     return text != nullptr;
@@ -423,6 +433,8 @@ bool CTinyXML2Serialize::SerializeAttributeShort(const char16_t* name, short& va
 {
     if (IsStoring())
         return WriteAttribute(name, NumberText(static_cast<int>(value)));
+    if (!IsValid() || !m_current)
+        return false;
     const char* text = ReadAttribute(name);
     value = text ? static_cast<short>(platform::atoi(text)) : 0;
     return text != nullptr;
@@ -432,6 +444,8 @@ bool CTinyXML2Serialize::SerializeAttributeBool(const char16_t* name, bool& valu
 {
     if (IsStoring())
         return WriteAttribute(name, value ? "1" : "0");
+    if (!IsValid() || !m_current)
+        return false;
     const char* text = ReadAttribute(name);
     value = text ? ReadBool(text) : false;
     return text != nullptr;
