@@ -1,0 +1,56 @@
+#include "gfx/lib/gfx/GFXBaseBrush.h"
+
+namespace lib::gfx
+{
+
+bool CGFXBaseBrush::CopyFrom(const api::IGFXResource* source)
+{
+    if (source == nullptr)
+        return false;
+    CopyCommon(*source);
+    const auto* brush = dynamic_cast<const api::IGFXBrush*>(source);
+    if (brush == nullptr)
+        return false;
+    CopyValues(brush);
+    return true;
+}
+
+int CGFXBaseBrush::CreateSolid(COLORREF color)
+{
+    SetColor(color);
+    if (m_style != GFX_BRUSH_SOLID)
+    {
+        m_style = GFX_BRUSH_SOLID;
+        DeleteHandle();
+    }
+    return 1;
+}
+
+int CGFXBaseBrush::CreateNull()
+{
+    SetColor(GFX_NO_COLOR);
+    return 1;
+}
+
+void CGFXBaseBrush::SetColor(const COLORREF& color)
+{
+    if (m_color == color)
+        return;
+    m_color = color;
+    m_style = color == GFX_NO_COLOR ? GFX_BRUSH_NULL : GFX_BRUSH_SOLID;
+    DeleteHandle();
+}
+
+void CGFXBaseBrush::CopyValues(const api::IGFXBrush* brush)
+{
+    if (brush == nullptr)
+        return;
+    SetColor(brush->GetColor());
+    if (m_style != brush->GetStyle())
+    {
+        m_style = brush->GetStyle();
+        DeleteHandle();
+    }
+}
+
+} // namespace lib::gfx
