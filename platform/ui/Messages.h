@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/Prompt.h"
 #include "platform/base/Types.h"
 #include "platform/ui/Geometry.h"
 
@@ -189,13 +190,6 @@ constexpr int BST_CHECKED = 1;
 constexpr int BST_INDETERMINATE = 2;
 
 // Dialog and message box results; the ids of the standard buttons.
-constexpr int IDOK = 1;
-constexpr int IDCANCEL = 2;
-constexpr int IDABORT = 3;
-constexpr int IDRETRY = 4;
-constexpr int IDIGNORE = 5;
-constexpr int IDYES = 6;
-constexpr int IDNO = 7;
 constexpr int IDCLOSE = 8;
 constexpr int IDHELP = 9;
 constexpr int IDC_STATIC = -1;

@@ -16,6 +16,7 @@ namespace platform::ui
 {
 class CWndHook;
 struct CCurrentMessage;
+LRESULT DispatchMessageTo(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam, bool fromQt, bool* passToQt);
 } // namespace platform::ui
 
 using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
@@ -208,9 +209,10 @@ protected:
 private:
     friend class platform::ui::CWndHook;
     friend struct platform::ui::CCurrentMessage;
+    friend LRESULT platform::ui::DispatchMessageTo(CWnd*, UINT, WPARAM, LPARAM, bool, bool*);
     void AttachHook(HWND hwnd);
     void DetachHook();
-    void SendDestroyMessages();
+    static void DestroyTree(QWidget* widget);
 
     std::unique_ptr<platform::ui::CWndHook> m_hook;
     platform::ui::CCurrentMessage* m_current = nullptr;
