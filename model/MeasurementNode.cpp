@@ -101,7 +101,7 @@ bool CMeasurementNode::SerializeRecord(CArchive& ar, int depth)
 
 bool CMeasurementNode::ReadChildren(CArchive& ar, int depth, int32_t count)
 {
-    if (count > 0 && depth + 1 > kMaxNodeDepth)
+    if (count > 0 && depth + 1 >= kMaxNodeDepth)
         return false;
     for (int32_t i = 0; i < count; ++i)
     {

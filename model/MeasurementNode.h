@@ -31,7 +31,7 @@ class CMeasurementNode;
 // The callback of the node walk (0 stops) and of the project walk (10 removes, -1 stops).
 using NodeVisitor = int (*)(CMeasurementNode* node, void* user);
 
-// Nesting deeper than this in a stored tree makes the read fail; real trees are a few levels deep.
+// A stored tree of more levels than this fails to read; real trees are a few levels deep.
 constexpr int kMaxNodeDepth = 256;
 
 // Base of every node of a measurement project. Parents, the project's roots and tree items each hold one

@@ -42,24 +42,37 @@ bool CVibDataPoint::Serialize(CArchive& ar)
     return true;
 }
 
-double CVibDataPoint::GetValue(int32_t unitId) const
+namespace
+{
+
+// The stored value of the unit's quantity; the acceleration for quantities other than 1 to 3.
+double StoredValue(const CVibDataPoint& point, int32_t unitId)
 {
     switch (UnitQuantity(unitId))
     {
-    case 1:
-        return ApplyUnitFactor(unitId, m_acceleration);
     case 2:
-        return ApplyUnitFactor(unitId, m_velocity);
+        return point.m_velocity;
     case 3:
-        return ApplyUnitFactor(unitId, m_displacement);
+        return point.m_displacement;
     default:
-        return m_acceleration;
+        return point.m_acceleration;
     }
+}
+
+} // namespace
+
+double CVibDataPoint::GetValue(int32_t unitId) const
+{
+    const int quantity = UnitQuantity(unitId);
+    if (quantity < 1 || quantity > 3)
+        return m_acceleration;
+    return ApplyUnitFactor(unitId, StoredValue(*this, unitId));
 }
 
 CString CVibDataPoint::FormatValue(int32_t unitId) const
 {
-    return FormatValueWithUnit(unitId, GetValue(unitId));
+    // FormatValueWithUnit applies the unit's factor itself, so it gets the stored value, scaled once.
+    return FormatValueWithUnit(unitId, StoredValue(*this, unitId));
 }
 
 bool CTemperatureDataPoint::Serialize(CArchive& ar)

@@ -1,6 +1,6 @@
 #include "model/VibrationMeasurementNode.h"
 
-#include "model/TranslateStandIn.h"
+#include "core/lib/translate/Translate.h"
 #include "model/Units.h"
 #include "platform/base/Archive.h"
 
