@@ -315,7 +315,7 @@ void FormatInteger(std::u16string& out, const Spec& spec, const FormatArg& a)
         if (static_cast<int>(body.size()) < spec.precision)
             body.insert(0, static_cast<std::size_t>(spec.precision) - body.size(), '0');
     }
-    std::string prefix;
+    std::string_view prefix;
     if (negative)
         prefix = "-";
     else if ((c == u'd' || c == u'i') && spec.plus)
@@ -387,7 +387,7 @@ void FormatFloat(std::u16string& out, const Spec& spec, const FormatArg& a)
         std::transform(body.begin(), body.end(), body.begin(),
                        [](char ch)
                        { return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch; });
-    const std::string prefix = negative ? "-" : spec.plus ? "+" : spec.space ? " " : "";
+    const std::string_view prefix = negative ? "-" : spec.plus ? "+" : spec.space ? " " : "";
     Pad(out, spec, prefix, body, std::isfinite(v));
 }
 
@@ -553,6 +553,11 @@ FormatArg MakeFormatArg(const CString& value)
     a.p = value.GetString();
     a.wide = value.View();
     return a;
+}
+
+FormatArg MakeFormatArg(const CStringA& value)
+{
+    return MakeFormatArg(value.GetString());
 }
 
 std::u16string FormatArgs(std::u16string_view f, const FormatArg* args, std::size_t count)

@@ -10,6 +10,7 @@
 #include <type_traits>
 
 class CString;
+class CStringA;
 
 namespace platform
 {
@@ -42,6 +43,7 @@ std::u16string FormatArgs(std::u16string_view format, const FormatArg* args, std
 FormatArg MakeFormatArg(const char16_t* value);
 FormatArg MakeFormatArg(const char* value);
 FormatArg MakeFormatArg(const CString& value);
+FormatArg MakeFormatArg(const CStringA& value);
 
 template <class T>
 FormatArg MakeFormatArg(const T& value)

@@ -28,7 +28,7 @@ CString Fmt(const char16_t* format, const Args&... args)
 
 const FormatCase kFormatCases[] = {
     {"wide|lit", [] { return Fmt(u"%s|%s", CString(u"wide"), u"lit"); }},
-    {"narrow", [] { return Fmt(u"%S", "narrow"); }},
+    {"narrow narrow", [] { return Fmt(u"%S %S", "narrow", CStringA("narrow")); }},
     {"Grüße",
      []
      {
