@@ -1,0 +1,471 @@
+#include "chart/ChartLineSerie.h"
+
+#include "chart/ChartAxis.h"
+#include "chart/ChartHost.h"
+
+#include "platform/ui/DC.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+// Far outside any device, yet small enough that a device can add offsets to it.
+constexpr double ScreenLimit = 1 << 28;
+
+// Screen coordinates of one axis in double precision, as GetScreenPoint maps them.
+class CScreenMap
+{
+public:
+    explicit CScreenMap(const CChartAxis* axis)
+        : m_axis(axis)
+        , m_empty(axis == nullptr || axis->GetMin() == axis->GetMax())
+        , m_middle(axis == nullptr ? 0 : axis->SpanMiddle())
+    {
+    }
+
+    [[nodiscard]] double operator()(double value) const
+    {
+        if (m_empty)
+            return m_middle;
+        if (m_axis->IsDiscrete())
+            return m_axis->ValueToPixelDiscrete(value);
+        return m_axis->ValueToScreen(value);
+    }
+
+private:
+    const CChartAxis* m_axis;
+    bool m_empty;
+    double m_middle;
+};
+
+struct Segment
+{
+    double x0, y0, x1, y1;
+};
+
+// Liang-Barsky: cuts the segment to the box; false when nothing of it is inside.
+bool ClipSegment(Segment& s, double left, double top, double right, double bottom)
+{
+    const bool inside0 = s.x0 >= left && s.x0 <= right && s.y0 >= top && s.y0 <= bottom;
+    const bool inside1 = s.x1 >= left && s.x1 <= right && s.y1 >= top && s.y1 <= bottom;
+    if (inside0 && inside1)
+        return true;
+    const double dx = s.x1 - s.x0;
+    const double dy = s.y1 - s.y0;
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {s.x0 - left, right - s.x0, s.y0 - top, bottom - s.y0};
+    for (int i = 0; i < 4; ++i)
+    {
+        if (p[i] == 0.0)
+        {
+            if (q[i] < 0.0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    const Segment cut{s.x0 + t0 * dx, s.y0 + t0 * dy, s.x0 + t1 * dx, s.y0 + t1 * dy};
+    s = cut;
+    return true;
+}
+
+LONG Round(double value)
+{
+    return static_cast<LONG>(std::lround(std::clamp(value, -ScreenLimit, ScreenLimit)));
+}
+
+// Collects runs of connected points. Within one pixel column only the entry,
+// lowest, highest and exit points are kept: the vertical strokes between them
+// cover the same pixels as all the points of that column did.
+class CPolylineBuilder
+{
+public:
+    explicit CPolylineBuilder(bool decimate)
+        : m_decimate(decimate)
+    {
+    }
+
+    void Add(POINT from, POINT to)
+    {
+        if (m_run.empty() || !Same(m_last, from))
+        {
+            EndRun();
+            Start(from);
+        }
+        Append(to);
+    }
+
+    std::vector<std::vector<POINT>> Finish()
+    {
+        EndRun();
+        return std::move(m_runs);
+    }
+
+private:
+    static bool Same(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
+
+    void Push(POINT p)
+    {
+        if (m_run.empty() || !Same(m_run.back(), p))
+            m_run.push_back(p);
+    }
+
+    void Start(POINT p)
+    {
+        Push(p);
+        m_last = p;
+        m_columnX = p.x;
+        m_low = m_high = p.y;
+    }
+
+    void Append(POINT p)
+    {
+        m_last = p;
+        if (!m_decimate)
+        {
+            Push(p);
+            return;
+        }
+        if (p.x == m_columnX)
+        {
+            m_low = std::min(m_low, p.y);
+            m_high = std::max(m_high, p.y);
+            m_exit = p.y;
+            m_pending = true;
+            return;
+        }
+        FlushColumn();
+        Push(p);
+        m_columnX = p.x;
+        m_low = m_high = p.y;
+    }
+
+    void FlushColumn()
+    {
+        if (!m_pending)
+            return;
+        Push({m_columnX, m_low});
+        Push({m_columnX, m_high});
+        Push({m_columnX, m_exit});
+        m_pending = false;
+    }
+
+    void EndRun()
+    {
+        FlushColumn();
+        if (m_run.size() >= 2)
+            m_runs.push_back(std::move(m_run));
+        m_run.clear();
+    }
+
+    bool m_decimate;
+    std::vector<std::vector<POINT>> m_runs;
+    std::vector<POINT> m_run;
+    POINT m_last{};
+    LONG m_columnX = 0;
+    LONG m_low = 0;
+    LONG m_high = 0;
+    LONG m_exit = 0;
+    bool m_pending = false;
+};
+
+void DrawRuns(CDC& dc, const std::vector<std::vector<POINT>>& runs, int offset)
+{
+    std::vector<POINT> moved;
+    for (const std::vector<POINT>& run : runs)
+    {
+        if (offset == 0)
+        {
+            dc.Polyline(run.data(), static_cast<int>(run.size()));
+            continue;
+        }
+        moved.assign(run.begin(), run.end());
+        for (POINT& p : moved)
+        {
+            p.x += offset;
+            p.y += offset;
+        }
+        dc.Polyline(moved.data(), static_cast<int>(moved.size()));
+    }
+}
+
+} // namespace
+
+CChartLineSerie::CChartLineSerie(IChartHost* chart)
+    : CChartXYSerie(chart)
+{
+}
+
+void CChartLineSerie::SetWidth(int width)
+{
+    m_penWidth = width;
+    RepaintChart();
+}
+
+void CChartLineSerie::SetPenStyle(int style)
+{
+    m_penStyle = style;
+    RepaintChart();
+}
+
+void CChartLineSerie::SetSmooth(bool smooth)
+{
+    m_smooth = smooth;
+    RepaintChart();
+}
+
+bool CChartLineSerie::ExtendedRange(size_t& first, size_t& last) const
+{
+    if (!GetVisibleIndexRange(first, last))
+        return false;
+    if (first > 0)
+        --first;
+    if (last + 1 < m_points.GetCount())
+        ++last;
+    return first != last;
+}
+
+std::vector<std::vector<POINT>> CChartLineSerie::BuildPolylines(size_t first, size_t last, const CRect& clip,
+                                                                bool decimate) const
+{
+    const CScreenMap mapX(m_horizontalAxis);
+    const CScreenMap mapY(m_verticalAxis);
+    // Lines leaving the box are cut a little outside it, so that the pen's
+    // width and the device's own clipping still draw their ends.
+    const double margin = m_penWidth + 2.0 + (m_shadow ? m_shadowDepth : 0);
+    const double left = clip.left - margin;
+    const double top = clip.top - margin;
+    const double right = clip.right + margin;
+    const double bottom = clip.bottom + margin;
+
+    CPolylineBuilder builder(decimate);
+    const SChartXYPoint* points = m_points.Data();
+    double px = mapX(points[first].X);
+    double py = mapY(points[first].Y);
+    for (size_t i = first + 1; i <= last; ++i)
+    {
+        const double x = mapX(points[i].X);
+        const double y = mapY(points[i].Y);
+        Segment s{px, py, x, y};
+        px = x;
+        py = y;
+        if (!ClipSegment(s, left, top, right, bottom))
+            continue;
+        builder.Add({Round(s.x0), Round(s.y0)}, {Round(s.x1), Round(s.y1)});
+    }
+    return builder.Finish();
+}
+
+void CChartLineSerie::MakePens(CPen& line, CPen& shadow) const
+{
+    if (m_penStyle == PS_SOLID)
+    {
+        (void)line.CreatePen(PS_SOLID, m_penWidth, m_colour);
+        (void)shadow.CreatePen(PS_SOLID, m_penWidth, m_shadowColour);
+        return;
+    }
+    const LOGBRUSH lineBrush{BS_SOLID, m_colour, 0};
+    const LOGBRUSH shadowBrush{BS_SOLID, m_shadowColour, 0};
+    (void)line.CreatePen(PS_GEOMETRIC | m_penStyle, m_penWidth, &lineBrush);
+    (void)shadow.CreatePen(PS_GEOMETRIC | m_penStyle, m_penWidth, &shadowBrush);
+}
+
+void CChartLineSerie::DrawAll(CDC& dc)
+{
+    if (!m_visible || dc.GetSafeHdc() == nullptr)
+        return;
+    size_t first = 0;
+    size_t last = 0;
+    if (!ExtendedRange(first, last))
+        return;
+    CPen line;
+    CPen shadow;
+    MakePens(line, shadow);
+    const int saved = dc.SaveDC();
+    dc.SetBkMode(TRANSPARENT);
+    dc.IntersectClipRect(&m_drawingRect);
+    CPen* oldPen = dc.SelectObject(&line);
+    if (m_smooth)
+        DrawSmooth(dc, line, shadow);
+    else
+    {
+        const auto runs = BuildPolylines(first, last, m_drawingRect, m_decimate && m_penStyle == PS_SOLID);
+        if (m_shadow)
+        {
+            dc.SelectObject(&shadow);
+            DrawRuns(dc, runs, m_shadowDepth);
+            dc.SelectObject(&line);
+        }
+        DrawRuns(dc, runs, 0);
+        m_lastDrawnIndex = last;
+    }
+    dc.SelectObject(oldPen);
+    dc.RestoreDC(saved);
+}
+
+void CChartLineSerie::DrawSmooth(CDC& dc, CPen& line, CPen& shadow)
+{
+    const size_t count = m_points.GetCount();
+    if (count < 2)
+        return;
+    const CScreenMap mapX(m_horizontalAxis);
+    const CScreenMap mapY(m_verticalAxis);
+    std::vector<double> knotsX(count);
+    std::vector<double> knotsY(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        knotsX[i] = std::clamp(mapX(m_points[i].X), -ScreenLimit, ScreenLimit);
+        knotsY[i] = std::clamp(mapY(m_points[i].Y), -ScreenLimit, ScreenLimit);
+    }
+    const std::vector<double> controlX = ComputeBezierControlPoints(knotsX);
+    const std::vector<double> controlY = ComputeBezierControlPoints(knotsY);
+    std::vector<POINT> curve;
+    curve.reserve(3 * count);
+    curve.push_back({Round(knotsX[0]), Round(knotsY[0])});
+    for (size_t i = 0; i + 1 < count; ++i)
+    {
+        curve.push_back({Round(controlX[2 * i]), Round(controlY[2 * i])});
+        curve.push_back({Round(controlX[2 * i + 1]), Round(controlY[2 * i + 1])});
+        curve.push_back({Round(knotsX[i + 1]), Round(knotsY[i + 1])});
+    }
+    if (m_shadow)
+    {
+        std::vector<POINT> moved = curve;
+        for (POINT& p : moved)
+        {
+            p.x += m_shadowDepth;
+            p.y += m_shadowDepth;
+        }
+        dc.SelectObject(&shadow);
+        dc.PolyBezier(moved.data(), static_cast<int>(moved.size()));
+        dc.SelectObject(&line);
+    }
+    dc.PolyBezier(curve.data(), static_cast<int>(curve.size()));
+}
+
+std::vector<double> CChartLineSerie::ComputeBezierControlPoints(const std::vector<double>& knots)
+{
+    if (knots.size() < 2)
+        return {};
+    const size_t n = knots.size() - 1;
+    if (n == 1)
+    {
+        // One segment: a straight line through both knots.
+        const double d = knots[1] - knots[0];
+        return {knots[0] + d / 3, knots[0] + 2 * d / 3};
+    }
+    std::vector<double> rhs(n);
+    rhs[0] = knots[0] + 2 * knots[1];
+    for (size_t i = 1; i + 1 < n; ++i)
+        rhs[i] = 4 * knots[i] + 2 * knots[i + 1];
+    rhs[n - 1] = 3 * knots[n - 1];
+
+    std::vector<double> x(n);
+    std::vector<double> t(n);
+    double pivot = 2.0;
+    x[0] = rhs[0] / pivot;
+    for (size_t i = 1; i < n; ++i)
+    {
+        t[i] = 1 / pivot;
+        pivot = (i + 1 < n ? 4.0 : 2.0) - t[i];
+        x[i] = (rhs[i] - x[i - 1]) / pivot;
+    }
+    for (size_t i = n - 1; i-- > 0;)
+        x[i] -= t[i + 1] * x[i + 1];
+
+    std::vector<double> controls(2 * n);
+    for (size_t i = 0; i < n; ++i)
+    {
+        controls[2 * i] = x[i];
+        controls[2 * i + 1] = i + 1 < n ? 2 * knots[i + 1] - x[i + 1] : (knots[n] + x[n - 1]) / 2;
+    }
+    return controls;
+}
+
+void CChartLineSerie::DrawNewPoints(CDC& dc)
+{
+    if (!m_visible)
+        return;
+    if (m_shadow || m_smooth)
+    {
+        DrawAll(dc);
+        return;
+    }
+    if (dc.GetSafeHdc() == nullptr || m_chart == nullptr)
+        return;
+    const size_t count = m_points.GetCount();
+    if (count == 0 || m_lastDrawnIndex + 1 >= count)
+        return;
+    CPen line;
+    CPen shadow;
+    MakePens(line, shadow);
+    const CRect plot = m_chart->GetPlotRect();
+    const int saved = dc.SaveDC();
+    dc.SetBkMode(TRANSPARENT);
+    dc.IntersectClipRect(&plot);
+    CPen* oldPen = dc.SelectObject(&line);
+    DrawRuns(dc, BuildPolylines(m_lastDrawnIndex, count - 1, plot, false), 0);
+    m_lastDrawnIndex = count - 1;
+    dc.SelectObject(oldPen);
+    dc.RestoreDC(saved);
+}
+
+bool CChartLineSerie::HitTest(const CPoint& point, int& index) const
+{
+    index = -1;
+    size_t first = 0;
+    size_t last = 0;
+    if (!m_visible || !GetVisibleIndexRange(first, last))
+        return false;
+    if (first > 0)
+        --first;
+    if (last + 1 < m_points.GetCount())
+        ++last;
+    for (size_t i = first; i < last; ++i)
+    {
+        const CPoint a = GetScreenPoint(i);
+        const CPoint b = GetScreenPoint(i + 1);
+        const double dx = static_cast<double>(b.x) - a.x;
+        const double dy = static_cast<double>(b.y) - a.y;
+        const double length2 = dx * dx + dy * dy;
+        if (length2 == 0.0)
+            continue;
+        const double t = ((point.x - a.x) * dx + (point.y - a.y) * dy) / length2;
+        if (t < 0.0 || t > 1.0)
+            continue;
+        if (std::abs(point.x - (a.x + t * dx)) > 3.0 || std::abs(point.y - (a.y + t * dy)) > 3.0)
+            continue;
+        const auto near = [&point](const CPoint& p)
+        { return std::abs(point.x - p.x) <= 5 && std::abs(point.y - p.y) <= 5; };
+        if (near(a))
+            index = static_cast<int>(i);
+        if (near(b))
+            index = static_cast<int>(i + 1);
+        return true;
+    }
+    return false;
+}
+
+void CChartLineSerie::DrawLegendSymbol(CDC& dc, const CRect& rect)
+{
+    if (m_name.empty() || dc.GetSafeHdc() == nullptr)
+        return;
+    const LOGBRUSH brush{BS_SOLID, m_colour, 0};
+    CPen pen;
+    (void)pen.CreatePen(PS_GEOMETRIC | m_penStyle, m_penWidth, &brush);
+    CPen* oldPen = dc.SelectObject(&pen);
+    const int y = (rect.top + rect.bottom) / 2;
+    dc.MoveTo(rect.left, y);
+    dc.LineTo(rect.right, y);
+    dc.SelectObject(oldPen);
+}

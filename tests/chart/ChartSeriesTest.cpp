@@ -1,0 +1,211 @@
+#include "chart/ChartLineSerie.h"
+#include "chart/ChartStandardAxis.h"
+
+#include "StubChartHost.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace
+{
+
+struct SeriesFixture : testing::Test
+{
+    SeriesFixture()
+    {
+        horizontal.SetChart(&host);
+        vertical.SetChart(&host);
+        vertical.SetHorizontal(false);
+        horizontal.SetSpan(0, 100);
+        vertical.SetSpan(100, 0);
+        serie.SetHorizontalAxis(&horizontal);
+        serie.SetVerticalAxis(&vertical);
+        horizontal.AddSerie(&serie);
+        vertical.AddSerie(&serie);
+    }
+
+    void Add(double x, double y) { serie.AddPoint({x, y, 0}); }
+
+    std::vector<double> Xs() const
+    {
+        std::vector<double> xs;
+        for (size_t i = 0; i < serie.GetPointCount(); ++i)
+            xs.push_back(serie.GetPoint(i).X);
+        return xs;
+    }
+
+    StubChartHost host;
+    CChartStandardAxis horizontal;
+    CChartStandardAxis vertical;
+    CChartLineSerie serie{&host};
+};
+
+TEST(SeriePointArray, GrowsByWholeStepsAndKeepsThePoints)
+{
+    SeriePointArray store;
+    store.SetOrder(PointOrder::None);
+    for (int i = 0; i < 1001; ++i)
+        ASSERT_TRUE(store.Insert({static_cast<double>(i), 0.0, 0}));
+    EXPECT_EQ(store.GetCapacity(), 2000u);
+    EXPECT_EQ(store.GetCount(), 1001u);
+    EXPECT_EQ(store[999].X, 999.0);
+    for (int i = 0; i < 5000; ++i)
+        ASSERT_TRUE(store.Insert({0.0, 0.0, 0}));
+    EXPECT_EQ(store.GetCapacity() % SeriePointArray::GrowthStep, 0u);
+}
+
+TEST(SeriePointArray, RefusesNonFinitePoints)
+{
+    SeriePointArray store;
+    EXPECT_FALSE(store.Insert({std::numeric_limits<double>::quiet_NaN(), 1.0, 0}));
+    EXPECT_FALSE(store.Insert({1.0, std::numeric_limits<double>::infinity(), 0}));
+    EXPECT_TRUE(store.Insert({1.0, 2.0, 0}));
+    EXPECT_EQ(store.GetCount(), 1u);
+    EXPECT_EQ(store.GetYMax(), 2.0);
+}
+
+TEST_F(SeriesFixture, AscendingOrderInsertsInPlaceAndKeepsEqualKeysInArrival)
+{
+    Add(1, 10);
+    Add(3, 30);
+    Add(2, 20);
+    Add(2, 21);
+    EXPECT_EQ(Xs(), (std::vector<double>{1, 2, 2, 3}));
+    EXPECT_EQ(serie.GetPoint(1).Y, 20.0);
+    EXPECT_EQ(serie.GetPoint(2).Y, 21.0);
+
+    serie.SetPointOrder(PointOrder::AscendingY);
+    Add(0, 15);
+    EXPECT_EQ(serie.GetPoint(1).Y, 15.0);
+}
+
+TEST_F(SeriesFixture, NoOrderKeepsTheOrderOfArrival)
+{
+    serie.SetPointOrder(PointOrder::None);
+    Add(3, 0);
+    Add(1, 0);
+    Add(2, 0);
+    EXPECT_EQ(Xs(), (std::vector<double>{3, 1, 2}));
+    size_t first = 9;
+    size_t last = 9;
+    ASSERT_TRUE(serie.GetVisibleIndexRange(first, last));
+    EXPECT_EQ(first, 0u);
+    EXPECT_EQ(last, 2u);
+}
+
+TEST_F(SeriesFixture, RemovingAllPointsStartsTheExtentsAndTheDrawingAfresh)
+{
+    Add(-5, -5);
+    Add(5, 5);
+    serie.RemoveAllPoints();
+    EXPECT_EQ(serie.GetPointCount(), 0u);
+    EXPECT_EQ(serie.GetLastDrawnIndex(), 0u);
+    double lo = 1;
+    double hi = 1;
+    EXPECT_FALSE(serie.GetSerieXMinMax(lo, hi));
+    Add(2, 3);
+    ASSERT_TRUE(serie.GetSerieXMinMax(lo, hi));
+    EXPECT_EQ(lo, 2.0);
+    EXPECT_EQ(hi, 2.0);
+    EXPECT_EQ(host.suspensions, 0);
+}
+
+TEST_F(SeriesFixture, SearchFindsTheIndicesNextToTheValue)
+{
+    for (double x : {10.0, 20.0, 30.0, 40.0})
+        Add(x, 0);
+    const struct
+    {
+        double value;
+        size_t index;
+    } cases[] = {{5.0, 0}, {10.0, 0}, {20.0, 2}, {25.0, 2}, {35.0, 3}, {40.0, 3}, {99.0, 3}};
+    for (const auto& c : cases)
+        EXPECT_EQ(serie.Search(c.value, 0, 3), c.index) << c.value;
+}
+
+TEST_F(SeriesFixture, VisibleRangeAndExtentsFollowTheShownAxisRange)
+{
+    for (int i = 0; i < 10; ++i)
+        Add(i, i * i);
+    horizontal.SetMinMax(3.5, 6.5);
+    size_t first = 0;
+    size_t last = 0;
+    ASSERT_TRUE(serie.GetVisibleIndexRange(first, last));
+    EXPECT_EQ(first, 3u);
+    EXPECT_EQ(last, 7u);
+    double lo = 0;
+    double hi = 0;
+    ASSERT_TRUE(serie.GetVisibleYMinMax(lo, hi));
+    EXPECT_EQ(lo, 9.0);
+    EXPECT_EQ(hi, 49.0);
+    EXPECT_FALSE(serie.GetVisibleXMinMax(lo, hi)); // only for ascending Y
+}
+
+TEST_F(SeriesFixture, RefitFitsAllPointsAndAnEmptySerieGivesNothing)
+{
+    vertical.SetAutomaticMode(AxisAutoMode::AllPoints);
+    EXPECT_EQ(vertical.GetMin(), 0.0);
+    EXPECT_EQ(vertical.GetMax(), 0.0);
+    Add(1, 4);
+    Add(2, 9);
+    EXPECT_EQ(vertical.GetMin(), 4.0);
+    EXPECT_EQ(vertical.GetMax(), 9.0);
+    EXPECT_EQ(vertical.GetUndoMax(), 9.0);
+
+    // An empty first serie pulls the fit towards 0.
+    CChartLineSerie empty(&host);
+    empty.SetVerticalAxis(&vertical);
+    vertical.AddSerie(&empty);
+    double lo = 0;
+    double hi = 0;
+    std::vector<CChartSerie*> order{&empty, &serie};
+    CChartStandardAxis axis;
+    axis.SetHorizontal(false);
+    for (CChartSerie* s : order)
+        axis.AddSerie(s);
+    axis.GetSeriesMinMax(lo, hi);
+    EXPECT_EQ(lo, 0.0);
+    EXPECT_EQ(hi, 9.0);
+    axis.RemoveSerie(&empty);
+    axis.RemoveSerie(&serie);
+}
+
+TEST_F(SeriesFixture, HitTestFindsTheLineAndTheNearestPoint)
+{
+    horizontal.SetMinMax(0, 100);
+    vertical.SetMinMax(0, 100);
+    Add(0, 50);
+    Add(100, 50); // a horizontal line at y = 50 from x 0 to 100
+    Add(100, 50); // zero-length segment at the end
+    const struct
+    {
+        int x;
+        int y;
+        bool hit;
+        int index;
+    } cases[] = {
+        {4, 50, true, 0}, {50, 46, false, -1}, {50, 47, true, -1}, {97, 52, true, 1}, {100, 60, false, -1}};
+    for (const auto& c : cases)
+    {
+        int index = 99;
+        EXPECT_EQ(serie.HitTest(CPoint(c.x, c.y), index), c.hit) << c.x << "," << c.y;
+        EXPECT_EQ(index, c.index) << c.x << "," << c.y;
+    }
+}
+
+TEST(ChartLineSerie, BezierControlPointsOfStraightKnotsLieOnTheLine)
+{
+    const std::vector<double> knots{0, 1, 2, 3};
+    const std::vector<double> controls = CChartLineSerie::ComputeBezierControlPoints(knots);
+    ASSERT_EQ(controls.size(), 6u);
+    for (size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_NEAR(controls[2 * i], i + 1.0 / 3, 1e-12);
+        EXPECT_NEAR(controls[2 * i + 1], i + 2.0 / 3, 1e-12);
+    }
+    EXPECT_EQ(CChartLineSerie::ComputeBezierControlPoints({5, 5}), (std::vector<double>{5, 5}));
+    EXPECT_TRUE(CChartLineSerie::ComputeBezierControlPoints({1}).empty());
+}
+
+} // namespace
