@@ -115,7 +115,7 @@ protected:                                                                      
 
 #define BEGIN_MESSAGE_MAP_BODY_(theClass, baseClass)                                                         \
     {                                                                                                        \
-        using ThisClass = theClass;                                                                          \
+        using ThisClass [[maybe_unused]] = theClass;                                                         \
         using TheBaseClass = baseClass;                                                                      \
         static const AFX_MSGMAP_ENTRY _messageEntries[] = {
 

@@ -1,0 +1,280 @@
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/Wnd.h"
+#include "platform/ui/WorkerThread.h"
+#include "platform/ui/testing/GuiTest.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+using platform::ui::testing::PumpEvents;
+using platform::ui::testing::PumpUntil;
+
+namespace
+{
+
+constexpr UINT WM_FIRST = WM_APP + 1;
+constexpr UINT WM_INNER = WM_APP + 2;
+constexpr UINT WM_POSTED = WM_APP + 3;
+constexpr UINT WM_FROM_WORKER = WM_APP + 4;
+constexpr UINT ID_ACTION = 40001;
+constexpr UINT ID_RANGE_FIRST = 40010;
+constexpr UINT ID_RANGE_LAST = 40019;
+
+// Records every message its map takes, in order.
+class CRecorder : public CWnd
+{
+    DECLARE_MESSAGE_MAP()
+public:
+    std::vector<std::string> log;
+    std::thread::id workerMessageThread;
+
+protected:
+    LRESULT OnFirst(WPARAM, LPARAM)
+    {
+        log.push_back("first-begin");
+        PostMessage(WM_POSTED, 1);
+        SetTimer(7, 1);
+        PostMessage(WM_POSTED, 2);
+        SendMessage(WM_INNER);
+        log.push_back("first-end");
+        return 11;
+    }
+    LRESULT OnInner(WPARAM, LPARAM)
+    {
+        log.push_back("inner");
+        return 0;
+    }
+    LRESULT OnPosted(WPARAM w, LPARAM)
+    {
+        log.push_back("posted" + std::to_string(w));
+        return 0;
+    }
+    LRESULT OnFromWorker(WPARAM w, LPARAM)
+    {
+        workerMessageThread = std::this_thread::get_id();
+        log.push_back("worker" + std::to_string(w));
+        return static_cast<LRESULT>(w * 10);
+    }
+    void OnTimer(UINT_PTR id)
+    {
+        KillTimer(id);
+        log.push_back("timer" + std::to_string(id));
+    }
+    void OnAction() { log.push_back("action"); }
+    void OnRange(UINT id) { log.push_back("range" + std::to_string(id - ID_RANGE_FIRST)); }
+    void OnUpdateAction(CCmdUI* ui) { ui->SetCheck(1); }
+    void OnLButtonDown(UINT, CPoint point)
+    {
+        log.push_back("lbutton " + std::to_string(point.x) + "," + std::to_string(point.y));
+    }
+    void OnSize(UINT, int cx, int cy)
+    {
+        log.push_back("size " + std::to_string(cx) + "x" + std::to_string(cy));
+    }
+    void OnDestroy()
+    {
+        log.push_back("destroy");
+        CWnd::OnDestroy();
+    }
+    void OnNcDestroy()
+    {
+        log.push_back("ncdestroy");
+        CWnd::OnNcDestroy();
+    }
+};
+
+BEGIN_MESSAGE_MAP(CRecorder, CWnd)
+ON_MESSAGE(WM_FIRST, &CRecorder::OnFirst)
+ON_MESSAGE(WM_INNER, &CRecorder::OnInner)
+ON_MESSAGE(WM_POSTED, &CRecorder::OnPosted)
+ON_MESSAGE(WM_FROM_WORKER, &CRecorder::OnFromWorker)
+ON_WM_TIMER()
+ON_COMMAND(ID_ACTION, &CRecorder::OnAction)
+ON_COMMAND_RANGE(ID_RANGE_FIRST, ID_RANGE_LAST, &CRecorder::OnRange)
+ON_UPDATE_COMMAND_UI(ID_ACTION, &CRecorder::OnUpdateAction)
+ON_WM_LBUTTONDOWN()
+ON_WM_SIZE()
+ON_WM_DESTROY()
+ON_WM_NCDESTROY()
+END_MESSAGE_MAP()
+
+class MessagesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(
+            wnd.CreateEx(0, nullptr, u"Recorder", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0));
+        wnd.log.clear();
+    }
+    void TearDown() override
+    {
+        wnd.DestroyWindow();
+        PumpEvents();
+    }
+    CRecorder wnd;
+};
+
+TEST_F(MessagesTest, SentRunsAtOncePostedAfterTheHandlerTimersLast)
+{
+    EXPECT_EQ(wnd.SendMessage(WM_FIRST), 11);
+    ASSERT_TRUE(PumpUntil([&] { return wnd.log.size() >= 6; }));
+    PumpEvents();
+    const std::vector<std::string> expected = {"first-begin", "inner",   "first-end",
+                                               "posted1",     "posted2", "timer7"};
+    EXPECT_EQ(wnd.log, expected);
+}
+
+TEST_F(MessagesTest, PostedMessagesForAGoneWindowAreDropped)
+{
+    EXPECT_TRUE(wnd.PostMessage(WM_POSTED, 5));
+    wnd.DestroyWindow();
+    PumpEvents();
+    EXPECT_EQ(wnd.log, (std::vector<std::string>{"destroy", "ncdestroy"}));
+    EXPECT_EQ(wnd.m_hWnd, nullptr);
+    EXPECT_FALSE(wnd.PostMessage(WM_POSTED, 6));
+    EXPECT_EQ(wnd.SendMessage(WM_FIRST), 0);
+}
+
+TEST_F(MessagesTest, WorkerSendIsAnsweredWhileTheInterfaceThreadWaits)
+{
+    const HWND target = wnd.m_hWnd;
+    std::atomic<LRESULT> answer{0};
+    platform::ui::CWorkerThread worker;
+    wnd.PostMessage(WM_POSTED, 9);
+    ASSERT_TRUE(worker.Start(
+        [&]
+        {
+            ::SendMessage(target, WM_FROM_WORKER, 1);
+            answer = ::SendMessage(target, WM_FROM_WORKER, 2);
+        }));
+    ASSERT_TRUE(worker.WaitHandlingSentMessages(10000));
+    EXPECT_EQ(answer.load(), 20);
+    EXPECT_EQ(wnd.workerMessageThread, std::this_thread::get_id());
+    // The wait handled only sent messages; the posted one waits for the loop.
+    EXPECT_EQ(wnd.log, (std::vector<std::string>{"worker1", "worker2"}));
+    PumpEvents();
+    EXPECT_EQ(wnd.log.back(), "posted9");
+}
+
+TEST_F(MessagesTest, WaitEndsAtItsTimeOut)
+{
+    EXPECT_FALSE(platform::ui::WaitHandlingSentMessages([] { return false; }, 30));
+}
+
+TEST_F(MessagesTest, CommandsReachTheirHandlersByIdAndRange)
+{
+    wnd.SendMessage(WM_COMMAND, ID_ACTION);
+    wnd.SendMessage(WM_COMMAND, ID_RANGE_FIRST + 3);
+    EXPECT_EQ(wnd.SendMessage(WM_COMMAND, ID_RANGE_LAST + 1), 0);
+    EXPECT_EQ(wnd.log, (std::vector<std::string>{"action", "range3"}));
+}
+
+TEST_F(MessagesTest, UpdateHandlersAnswerAndCommandsWithoutHandlerAreDisabled)
+{
+    CCmdUI withHandler;
+    withHandler.m_nID = ID_ACTION;
+    EXPECT_TRUE(withHandler.DoUpdate(&wnd, TRUE));
+    EXPECT_EQ(withHandler.m_nCheck, 1);
+    EXPECT_TRUE(withHandler.m_bEnabled);
+
+    CCmdUI commandOnly;
+    commandOnly.m_nID = ID_RANGE_FIRST;
+    EXPECT_FALSE(commandOnly.DoUpdate(&wnd, TRUE));
+    EXPECT_TRUE(commandOnly.m_bEnabled);
+
+    CCmdUI nothing;
+    nothing.m_nID = 1;
+    EXPECT_FALSE(nothing.DoUpdate(&wnd, TRUE));
+    EXPECT_FALSE(nothing.m_bEnabled);
+}
+
+TEST_F(MessagesTest, UnhandledMessagesGetTheDefaultProcessing)
+{
+    wnd.SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u"New caption"));
+    CString text;
+    wnd.GetWindowText(text);
+    EXPECT_EQ(text, u"New caption");
+    char16_t buffer[4] = {};
+    EXPECT_EQ(wnd.GetWindowText(buffer, 4), 3);
+    EXPECT_EQ(CString(buffer), u"New");
+    EXPECT_EQ(wnd.GetWindowTextLength(), 11);
+}
+
+TEST_F(MessagesTest, QtEventsArriveAsMessages)
+{
+    CRecorder child;
+    ASSERT_TRUE(child.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 60), &wnd, 5));
+    EXPECT_EQ(child.log, (std::vector<std::string>{"size 100x50"}));
+    child.MoveWindow(10, 10, 120, 60);
+    platform::ui::testing::Click(child.m_hWnd, POINT{3, 4});
+    PumpEvents();
+    EXPECT_EQ(child.log, (std::vector<std::string>{"size 100x50", "size 120x60", "lbutton 3,4"}));
+    EXPECT_EQ(wnd.GetDlgItem(5), &child);
+    EXPECT_EQ(child.GetDlgCtrlID(), 5);
+    EXPECT_EQ(child.GetParent(), &wnd);
+}
+
+TEST_F(MessagesTest, DestroyingAParentDestroysItsChildren)
+{
+    CRecorder child;
+    ASSERT_TRUE(child.Create(nullptr, u"", WS_CHILD, CRect(0, 0, 10, 10), &wnd, 6));
+    child.log.clear();
+    wnd.DestroyWindow();
+    EXPECT_EQ(wnd.log, (std::vector<std::string>{"destroy", "ncdestroy"}));
+    EXPECT_EQ(child.log, (std::vector<std::string>{"destroy", "ncdestroy"}));
+    EXPECT_EQ(child.m_hWnd, nullptr);
+    // A window object outlives its window and can make a new one.
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, u"Again", WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0));
+    EXPECT_NE(wnd.m_hWnd, nullptr);
+}
+
+// A window object that deletes itself once its window is gone.
+class CSelfDeleting : public CWnd
+{
+public:
+    explicit CSelfDeleting(bool* deleted)
+        : m_deleted(deleted)
+    {
+    }
+    ~CSelfDeleting() override { *m_deleted = true; }
+    void PostNcDestroy() override { delete this; }
+
+private:
+    bool* m_deleted;
+};
+
+TEST_F(MessagesTest, CloseDestroysTheWindowByDefault)
+{
+    bool deleted = false;
+    auto* popup = new CSelfDeleting(&deleted);
+    ASSERT_TRUE(
+        popup->CreateEx(0, nullptr, u"Popup", WS_POPUP | WS_VISIBLE, CRect(0, 0, 50, 50), nullptr, 0));
+    const HWND hwnd = popup->m_hWnd;
+    EXPECT_TRUE(::IsWindow(hwnd));
+    ::PostMessage(hwnd, WM_CLOSE);
+    ASSERT_TRUE(PumpUntil([&] { return deleted; }));
+    PumpEvents();
+    EXPECT_FALSE(::IsWindow(hwnd));
+}
+
+TEST_F(MessagesTest, WindowsTheProgramDidNotMakeGetTemporaryObjects)
+{
+    QWidget foreign(wnd.m_hWnd);
+    CWnd* temporary = CWnd::FromHandle(&foreign);
+    ASSERT_NE(temporary, nullptr);
+    EXPECT_EQ(CWnd::FromHandle(&foreign), temporary);
+    EXPECT_EQ(CWnd::FromHandlePermanent(&foreign), nullptr);
+    EXPECT_EQ(temporary->GetParent(), &wnd);
+    temporary->SetWindowText(u"Foreign");
+    EXPECT_EQ(foreign.windowTitle(), QStringLiteral("Foreign"));
+}
+
+} // namespace
