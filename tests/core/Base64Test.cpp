@@ -54,6 +54,7 @@ std::string Decode(const std::string& text, int* count = nullptr)
 
 struct SVector
 {
+    const char* name;
     std::string bytes;
     std::string text;
     int alphabetCharacters;
@@ -78,12 +79,14 @@ TEST_P(Base64Vectors, EncodeAndDecode)
 }
 
 // RFC 4648 section 10, and every byte value through the alphabet's last characters.
-INSTANTIATE_TEST_SUITE_P(Rfc4648, Base64Vectors,
-                         ::testing::Values(SVector{"", "", 0}, SVector{"f", "Zg==", 2},
-                                           SVector{"fo", "Zm8=", 3}, SVector{"foo", "Zm9v", 4},
-                                           SVector{"foob", "Zm9vYg==", 6}, SVector{"fooba", "Zm9vYmE=", 7},
-                                           SVector{"foobar", "Zm9vYmFy", 8},
-                                           SVector{std::string("\xfb\xff\xbf\x00", 4), "+/+/AA==", 6}));
+INSTANTIATE_TEST_SUITE_P(
+    Rfc4648, Base64Vectors,
+    ::testing::Values(SVector{"Empty", "", "", 0}, SVector{"F", "f", "Zg==", 2},
+                      SVector{"Fo", "fo", "Zm8=", 3}, SVector{"Foo", "foo", "Zm9v", 4},
+                      SVector{"Foob", "foob", "Zm9vYg==", 6}, SVector{"Fooba", "fooba", "Zm9vYmE=", 7},
+                      SVector{"Foobar", "foobar", "Zm9vYmFy", 8},
+                      SVector{"HighBytes", std::string("\xfb\xff\xbf\x00", 4), "+/+/AA==", 6}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Base64, DecodingStopsAtTheFirstCharacterOutsideTheAlphabet)
 {

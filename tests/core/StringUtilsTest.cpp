@@ -10,6 +10,7 @@ namespace
 
 struct SplitCase
 {
+    const char* name;
     const char16_t* source;
     const char16_t* separator;
     const char16_t* firstResult;
@@ -33,15 +34,17 @@ TEST_P(SplitTest, FirstAndLast)
     EXPECT_EQ(last, c.lastRest);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SplitTest,
-                         ::testing::Values(SplitCase{u"a\\b\\c", u"\\", u"a", u"b\\c", u"c", u"a\\b"},
-                                           SplitCase{u"abc", u"\\", u"abc", u"", u"abc", u""},
-                                           SplitCase{u"", u"\\", u"", u"", u"", u""},
-                                           SplitCase{u"\\abc\\", u"\\", u"", u"abc\\", u"", u"\\abc"},
-                                           SplitCase{u"key::value::x", u"::", u"key", u"value::x", u"x",
-                                                     u"key::value"},
-                                           // An empty separator is never found, so a caller's loop ends.
-                                           SplitCase{u"abc", u"", u"abc", u"", u"abc", u""}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitTest,
+    ::testing::Values(SplitCase{"Backslashes", u"a\\b\\c", u"\\", u"a", u"b\\c", u"c", u"a\\b"},
+                      SplitCase{"NoSeparator", u"abc", u"\\", u"abc", u"", u"abc", u""},
+                      SplitCase{"EmptySource", u"", u"\\", u"", u"", u"", u""},
+                      SplitCase{"SeparatorAtBothEnds", u"\\abc\\", u"\\", u"", u"abc\\", u"", u"\\abc"},
+                      SplitCase{"LongerSeparator", u"key::value::x", u"::", u"key", u"value::x", u"x",
+                                u"key::value"},
+                      // An empty separator is never found, so a caller's loop ends.
+                      SplitCase{"EmptySeparator", u"abc", u"", u"abc", u"", u"abc", u""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FormatTimestamp, WritesDateAndTimeToTheSecond)
 {

@@ -150,6 +150,23 @@ TEST_F(TinyXML2SerializeTest, TypedAttributesRoundTripInTheCLocale)
     EXPECT_EQ(in.b, out.b);
 }
 
+TEST_F(TinyXML2SerializeTest, AttributeLargerThanTheConversionBufferRoundTrips)
+{
+    // 3 bytes of UTF-8 per character: well beyond the buffer's first megabyte.
+    CString big(u'\u20ac', 400000);
+    big += u"\U0001F600 end";
+    auto body = [&](api::ISerialize* c)
+    {
+        CSerializeObject root(c, u"root");
+        return c->SerializeAttribute(u"big", big);
+    };
+    ASSERT_TRUE(SaveWith(m_path, body));
+    const CString saved = big;
+    big.Empty();
+    ASSERT_TRUE(LoadWith(m_path, body));
+    EXPECT_EQ(big, saved);
+}
+
 TEST_F(TinyXML2SerializeTest, MissingAttributesZeroNumbersAndLeaveStrings)
 {
     WriteText(m_path.ToUtf8(), "<values/>");
