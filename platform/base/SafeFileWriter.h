@@ -24,7 +24,8 @@ public:
 
     [[nodiscard]] bool Open(const CString& target);
     bool IsOpen() const;
-    // The temporary file, for a CArchive; its Write throws CFileException on failure.
+    // The temporary file, for a CArchive; its Write throws CFileException on failure. Close the
+    // archive before Commit, or its buffered bytes are missing from the file.
     CFile& GetFile();
     [[nodiscard]] bool Write(const void* data, std::size_t size);
     // Flushes, syncs, closes and renames; false after any failed write or step.

@@ -14,8 +14,9 @@ TEST(Image32, CreateIsBounded)
         int w, h;
         bool ok;
     } cases[] = {
-        {1, 1, true},      {3, 2, true},      {0, 5, false},       {5, 0, false},         {-1, 5, false},
-        {16385, 1, false}, {1, 16385, false}, {16384, 4096, true}, {16384, 16384, false}, // too many pixels
+        {1, 1, true},      {3, 2, true},      {0, 5, false},    {5, 0, false},        {-1, 5, false},
+        {16385, 1, false}, {1, 16385, false}, {16384, 1, true}, {16384, 4097, false}, // each side fits, the
+                                                                                      // pixel count does not
     };
     for (const auto& c : cases)
     {

@@ -60,6 +60,13 @@ TEST(StringFormat, FollowsTheWidePrintfRules)
         EXPECT_EQ(c.make(), CString::FromUtf8(c.expected)) << c.expected;
 }
 
+TEST(StringFormat, MalformedConversionsStayAsText)
+{
+    for (const char16_t* format : {u"%", u"abc%", u"%q", u"%-", u"%5", u"%I64", u"%.", u"%*"})
+        EXPECT_EQ(Fmt(format, 1), format) << CString(format).ToUtf8();
+    EXPECT_EQ(Fmt(u"%100000d", 1).GetLength(), 100000);
+}
+
 TEST(StringFormat, AppendFormatAddsToTheText)
 {
     CString s(u"n=");
