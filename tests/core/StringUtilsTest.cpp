@@ -56,6 +56,15 @@ TEST(FormatTimestamp, WritesDateAndTimeToTheSecond)
     EXPECT_EQ(back, COleDateTime(2024, 12, 31, 23, 59, 58));
 }
 
+template <class T>
+concept FormatAccepts = requires(const T& format)
+{
+    FormatString(format);
+};
+static_assert(FormatAccepts<char16_t[3]>);
+static_assert(!FormatAccepts<CString>, "a text from data must not serve as a format");
+static_assert(!FormatAccepts<const char16_t*>);
+
 TEST(FormatString, WideTextsAndNumbersInTheCLocaleWhateverTheProcessLocale)
 {
     const char* previous = std::setlocale(LC_NUMERIC, nullptr);

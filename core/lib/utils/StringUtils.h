@@ -3,13 +3,15 @@
 #include "platform/base/OleDateTime.h"
 #include "platform/base/String.h"
 
+#include <cstddef>
+
 // The time as "%Y-%m-%d %H:%M:%S".
 CString FormatTimestamp(const COleDateTime& time);
 
-// printf-style formatting by the wide rules (%s takes a wide text or a CString). The format is
-// always a literal of the program: data is passed as an argument, never as the format.
-template <class... Args>
-CString FormatString(const char16_t* format, const Args&... args)
+// printf-style formatting by the wide rules (%s takes a wide text or a CString). The format must
+// be a literal of the program: data is passed as an argument, never as the format.
+template <std::size_t N, class... Args>
+CString FormatString(const char16_t (&format)[N], const Args&... args)
 {
     CString text;
     text.Format(format, args...);
