@@ -27,9 +27,9 @@ constexpr int kScreenDpi = 96;
 // A new 32-bit bitmap of the image (converted to Format_ARGB32); null for a null
 // image or one larger than CImage32::kMaxSide on a side.
 HBITMAP CreateBitmapFromImage(const QImage& image);
-// The image of a bitmap, or null.
-const QImage* GetBitmapImage(HBITMAP bitmap);
-QImage* GetBitmapImage(HBITMAP bitmap, bool forWriting);
+// The image of a bitmap, or null. While the bitmap is selected into a memory
+// device context, that context's painter draws into it.
+QImage* GetBitmapImage(HBITMAP bitmap);
 
 // CImage32 and the bitmap share one pixel layout, so these copy rows as they are.
 HBITMAP CreateBitmapFromImage32(const CImage32& image);

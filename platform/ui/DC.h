@@ -15,6 +15,11 @@ class QPaintDevice;
 class CDC;
 using HDC = CDC*;
 
+// The handle forms of the calls the drawing surface makes on a device context.
+// DeleteDC frees a device context that CreateCompatibleDC(HDC) made.
+HDC CreateCompatibleDC(HDC dc);
+BOOL DeleteDC(HDC dc);
+
 struct DOCINFOW
 {
     int cbSize = sizeof(DOCINFOW);
@@ -233,6 +238,10 @@ public:
 
 protected:
     std::unique_ptr<Impl> m_impl;
+
+private:
+    friend HDC CreateCompatibleDC(HDC dc);
+    friend BOOL DeleteDC(HDC dc);
 };
 
 // Double buffering: drawing goes into a memory bitmap of the rectangle (device
@@ -257,9 +266,6 @@ private:
     bool m_isMemDC = false;
 };
 
-// The handle forms of the calls the drawing surface makes on a device context.
-HDC CreateCompatibleDC(HDC dc);
-BOOL DeleteDC(HDC dc);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 int SelectClipRgn(HDC dc, HRGN region);
 int GetDeviceCaps(HDC dc, int index);
