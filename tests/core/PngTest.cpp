@@ -152,6 +152,17 @@ TEST(PngConversion, ForeignPngReadsUpsideDown)
                       Argb(rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(x)]));
 }
 
+TEST(PngConversion, InterlacedPngReads)
+{
+    // Adam7 on a 2 x 1 image: pass 1 holds pixel 0 and pass 6 pixel 1, each its own one-pixel row.
+    const Bytes raw = {0, 0x11, 0x22, 0x33, 0x44, 0, 0x55, 0x66, 0x77, 0x88};
+    const Bytes png = CPngComposer::Compose(2, 1, 8, 6, raw, 1);
+    const CImage32 image = LoadPNGFromMemory(png.data(), png.size());
+    ASSERT_EQ(image.GetWidth(), 2);
+    EXPECT_EQ(image.Pixel(0, 0), Argb(0x11223344));
+    EXPECT_EQ(image.Pixel(1, 0), Argb(0x55667788));
+}
+
 TEST(PngConversion, DamagedOrForeignKindsGiveNull)
 {
     const Bytes good = CPngComposer::Compose(2, 2, 8, 6, CPngComposer::RgbaRows({{1, 2}, {3, 4}}));
