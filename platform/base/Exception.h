@@ -41,6 +41,7 @@ public:
 
     static int OsErrorToCause(int errnoValue);
 
+    using CException::GetErrorMessage;
     CString GetErrorMessage() const override;
 
     int m_cause = none;
@@ -66,6 +67,7 @@ public:
     CArchiveException() = default;
     explicit CArchiveException(int cause, const CString& fileName = CString());
 
+    using CException::GetErrorMessage;
     CString GetErrorMessage() const override;
 
     int m_cause = none;

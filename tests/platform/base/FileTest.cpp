@@ -104,7 +104,9 @@ TEST(File, AFullDiskThrowsFromWrite)
     catch (const CFileException& e)
     {
         EXPECT_EQ(e.m_cause, CFileException::diskFull);
-        EXPECT_FALSE(e.GetErrorMessage().IsEmpty());
+        char16_t text[8] = {};
+        EXPECT_TRUE(e.GetErrorMessage(text, 8));
+        EXPECT_EQ(CString(text), e.GetErrorMessage().Left(7)); // cut to the buffer, NUL-terminated
     }
 }
 
