@@ -109,7 +109,7 @@ CString CDirectory::ExpandTemplate(const CString& folderTemplate) const
     bool inKeyword = false;
     for (const char16_t ch : folderTemplate.View())
     {
-        if (ch == u'<')
+        if (ch == u'<' && !inKeyword)
         {
             inKeyword = true;
             keyword.Empty();
