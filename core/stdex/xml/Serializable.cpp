@@ -98,8 +98,11 @@ bool CSerializable::LoadFileInto(const CString& path, ISerialize* target)
         m_path = path;
         return true;
     }
-    stream::mfcfilestream file;
-    if (!file.Open(path, kOpenRead) || !LoadInto(file, *target, true))
+    xmldocument document;
+    if (!document.LoadFile(path))
+        return false;
+    CSerialize cursor(CSerialize::ModeLoading, &document);
+    if (target->Load(&cursor) == 0)
         return false;
     m_path = path;
     return true;
