@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/stdex/xml/ISerialize.h"
 #include "platform/base/OleDateTime.h"
 #include "platform/base/String.h"
 
@@ -8,10 +9,13 @@
 class CArchive;
 
 // Base of every data point: the time of the reading. Values are held in the base units (g, mm/s and um, all
-// rms; degrees C) and converted only for display.
-class CMeasurementPoint
+// rms; degrees C) and converted only for display. The XML form comes from the ISerialize base; the archive
+// form is Serialize(CArchive&).
+class CMeasurementPoint : public stdex::xml::ISerialize
 {
 public:
+    using stdex::xml::ISerialize::Serialize;
+
     CMeasurementPoint() = default;
     explicit CMeasurementPoint(const COleDateTime& timestamp)
         : m_timestamp(timestamp)
@@ -27,9 +31,11 @@ public:
 };
 
 // Acceleration, velocity and displacement of one reading.
-class CVibrationMeasurement
+class CVibrationMeasurement : public stdex::xml::ISerialize
 {
 public:
+    using stdex::xml::ISerialize::Serialize;
+
     void Serialize(CArchive& ar);
 
     double m_acceleration = 0.0;
@@ -40,6 +46,7 @@ public:
 class CVibDataPoint final : public CMeasurementPoint
 {
 public:
+    using CMeasurementPoint::Serialize;
     CVibDataPoint() = default;
     CVibDataPoint(const COleDateTime& timestamp, double acceleration, double velocity, double displacement)
         : CMeasurementPoint(timestamp)
@@ -62,6 +69,7 @@ public:
 class CTemperatureDataPoint final : public CMeasurementPoint
 {
 public:
+    using CMeasurementPoint::Serialize;
     CTemperatureDataPoint() = default;
     CTemperatureDataPoint(const COleDateTime& timestamp, double temperature)
         : CMeasurementPoint(timestamp)
@@ -79,6 +87,7 @@ public:
 class CBalanceDataPoint final : public CMeasurementPoint
 {
 public:
+    using CMeasurementPoint::Serialize;
     CBalanceDataPoint() = default;
 
     bool Serialize(CArchive& ar);

@@ -3,6 +3,7 @@
 #include "core/api/RefCounted.h"
 #include "core/lib/utils/ImplRefCount.h"
 #include "core/lib/utils/RefPtr.h"
+#include "core/stdex/xml/Serializable.h"
 #include "model/MeasurementNode.h"
 #include "model/api/INodeTree.h"
 #include "platform/base/CriticalSection.h"
@@ -55,10 +56,17 @@ int SortDataSetCallback(CMeasurementNode* node, void* user);        // user: unu
 
 // One measurement project: its root nodes, name, file path and modified flag, and the re-entrant lock that
 // guards it. Reference-counted; the last release may happen on any thread, so the destructor does no tree
-// work: the owner detaches the tree on the user-interface thread first.
-class CProject : public CImplRefCount<api::IRefCounted>, public CCriticalSection
+// work: the owner detaches the tree on the user-interface thread first. Its XML form is the empty one of the
+// CSerializable base.
+class CProject : public CImplRefCount<api::IRefCounted>,
+                 public CCriticalSection,
+                 public stdex::xml::CSerializable
 {
 public:
+    using stdex::xml::CSerializable::Load;
+    using stdex::xml::CSerializable::Save;
+    using stdex::xml::CSerializable::Serialize;
+
     CProject();
     ~CProject() override;
     CProject(const CProject&) = delete;
@@ -123,6 +131,9 @@ private:
 class CTemplateProject : public CProject
 {
 public:
+    using CProject::Load;
+    using CProject::Save;
+
     CTemplateProject() = default;
 
     // Templates have no balancing group.
