@@ -84,9 +84,11 @@ LONG Round(double value)
     return static_cast<LONG>(std::lround(std::clamp(value, -ScreenLimit, ScreenLimit)));
 }
 
-// Collects runs of connected points. Within one pixel column only the entry,
-// lowest, highest and exit points are kept: the vertical strokes between them
-// cover the same pixels as all the points of that column did.
+// Collects runs of connected points. Within one pixel column only the entry
+// and exit points stay in the run; the column's other points become one
+// vertical stroke over the pixels that the strokes between all of them cover:
+// every pixel from the lowest to the highest point, except the exit point when
+// the walk reaches it only at its end (a line's end point is not drawn).
 class CPolylineBuilder
 {
 public:
@@ -105,10 +107,10 @@ public:
         Append(to);
     }
 
-    std::vector<std::vector<POINT>> Finish()
+    CChartLineSerie::Polylines Finish()
     {
         EndRun();
-        return std::move(m_runs);
+        return std::move(m_result);
     }
 
 private:
@@ -123,40 +125,54 @@ private:
     void Start(POINT p)
     {
         Push(p);
+        EnterColumn(p);
+    }
+
+    void EnterColumn(POINT p)
+    {
         m_last = p;
         m_columnX = p.x;
-        m_low = m_high = p.y;
+        m_pending = false;
     }
 
     void Append(POINT p)
     {
-        m_last = p;
+        if (Same(p, m_last))
+            return; // a segment of no length draws nothing
         if (!m_decimate)
         {
+            m_last = p;
             Push(p);
             return;
         }
         if (p.x == m_columnX)
         {
-            m_low = std::min(m_low, p.y);
-            m_high = std::max(m_high, p.y);
-            m_exit = p.y;
+            // The point that was last becomes one the walk has passed.
+            m_passedLow = m_pending ? std::min(m_passedLow, m_last.y) : m_last.y;
+            m_passedHigh = m_pending ? std::max(m_passedHigh, m_last.y) : m_last.y;
+            m_last = p;
             m_pending = true;
             return;
         }
         FlushColumn();
         Push(p);
-        m_columnX = p.x;
-        m_low = m_high = p.y;
+        EnterColumn(p);
     }
 
     void FlushColumn()
     {
         if (!m_pending)
             return;
-        Push({m_columnX, m_low});
-        Push({m_columnX, m_high});
-        Push({m_columnX, m_exit});
+        const LONG exit = m_last.y;
+        LONG low = std::min(m_passedLow, exit);
+        LONG high = std::max(m_passedHigh, exit);
+        if (exit < m_passedLow)
+            low = exit + 1;
+        if (exit > m_passedHigh)
+            high = exit - 1;
+        if (high >= low)
+            m_result.strokes.push_back({m_columnX, low, high});
+        Push(m_last);
         m_pending = false;
     }
 
@@ -164,29 +180,30 @@ private:
     {
         FlushColumn();
         if (m_run.size() >= 2)
-            m_runs.push_back(std::move(m_run));
+            m_result.runs.push_back(std::move(m_run));
         m_run.clear();
     }
 
     bool m_decimate;
-    std::vector<std::vector<POINT>> m_runs;
+    CChartLineSerie::Polylines m_result;
     std::vector<POINT> m_run;
     POINT m_last{};
     LONG m_columnX = 0;
-    LONG m_low = 0;
-    LONG m_high = 0;
-    LONG m_exit = 0;
+    LONG m_passedLow = 0;
+    LONG m_passedHigh = 0;
     bool m_pending = false;
 };
 
-void DrawRuns(CDC& dc, const std::vector<std::vector<POINT>>& runs, int offset)
+void DrawPolylines(CDC& dc, const CChartLineSerie::Polylines& lines, int offset, bool lineByLine)
 {
     std::vector<POINT> moved;
-    for (const std::vector<POINT>& run : runs)
+    for (const std::vector<POINT>& run : lines.runs)
     {
-        if (offset == 0)
+        if (lineByLine)
         {
-            dc.Polyline(run.data(), static_cast<int>(run.size()));
+            dc.MoveTo(run.front().x + offset, run.front().y + offset);
+            for (size_t i = 1; i < run.size(); ++i)
+                dc.LineTo(run[i].x + offset, run[i].y + offset);
             continue;
         }
         moved.assign(run.begin(), run.end());
@@ -196,6 +213,12 @@ void DrawRuns(CDC& dc, const std::vector<std::vector<POINT>>& runs, int offset)
             p.y += offset;
         }
         dc.Polyline(moved.data(), static_cast<int>(moved.size()));
+    }
+    for (const CChartLineSerie::Stroke& stroke : lines.strokes)
+    {
+        // The end point of a line is not drawn: one past the highest pixel.
+        dc.MoveTo(stroke.x + offset, stroke.low + offset);
+        dc.LineTo(stroke.x + offset, stroke.high + 1 + offset);
     }
 }
 
@@ -235,8 +258,8 @@ bool CChartLineSerie::ExtendedRange(size_t& first, size_t& last) const
     return first != last;
 }
 
-std::vector<std::vector<POINT>> CChartLineSerie::BuildPolylines(size_t first, size_t last, const CRect& clip,
-                                                                bool decimate) const
+CChartLineSerie::Polylines CChartLineSerie::BuildPolylines(size_t first, size_t last, const CRect& clip,
+                                                           bool decimate) const
 {
     const CScreenMap mapX(m_horizontalAxis);
     const CScreenMap mapY(m_verticalAxis);
@@ -303,10 +326,10 @@ void CChartLineSerie::DrawAll(CDC& dc)
         if (m_shadow)
         {
             dc.SelectObject(&shadow);
-            DrawRuns(dc, runs, m_shadowDepth);
+            DrawPolylines(dc, runs, m_shadowDepth, !m_decimate);
             dc.SelectObject(&line);
         }
-        DrawRuns(dc, runs, 0);
+        DrawPolylines(dc, runs, 0, !m_decimate);
         m_lastDrawnIndex = last;
     }
     dc.SelectObject(oldPen);
@@ -414,7 +437,7 @@ void CChartLineSerie::DrawNewPoints(CDC& dc)
     dc.SetBkMode(TRANSPARENT);
     dc.IntersectClipRect(&plot);
     CPen* oldPen = dc.SelectObject(&line);
-    DrawRuns(dc, BuildPolylines(m_lastDrawnIndex, count - 1, plot, false), 0);
+    DrawPolylines(dc, BuildPolylines(m_lastDrawnIndex, count - 1, plot, false), 0, false);
     m_lastDrawnIndex = count - 1;
     dc.SelectObject(oldPen);
     dc.RestoreDC(saved);

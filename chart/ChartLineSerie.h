@@ -20,7 +20,7 @@ public:
     void SetWidth(int width);
     void SetPenStyle(int style);
     void SetSmooth(bool smooth);
-    // Off: every point is handed to the device, as a reference for the picture.
+    // Off: every segment is handed to the device line by line, as a reference for the picture.
     void SetDecimation(bool decimate) { m_decimate = decimate; }
 
     [[nodiscard]] int GetWidth() const { return m_penWidth; }
@@ -32,10 +32,20 @@ public:
     [[nodiscard]] static std::vector<double> ComputeBezierControlPoints(const std::vector<double>& knots);
 
     // The screen polylines of the points first to last: clipped in double
-    // precision to the rectangle, then reduced per pixel column to the
-    // entry, lowest, highest and exit point, which draws the same pixels.
-    [[nodiscard]] std::vector<std::vector<POINT>> BuildPolylines(size_t first, size_t last, const CRect& clip,
-                                                                 bool decimate) const;
+    // precision to the rectangle, then reduced per pixel column to its entry
+    // and exit point and one vertical stroke, which draw the same pixels.
+    struct Stroke
+    {
+        LONG x;
+        LONG low;
+        LONG high;
+    };
+    struct Polylines
+    {
+        std::vector<std::vector<POINT>> runs;
+        std::vector<Stroke> strokes; // vertical, from low to high included
+    };
+    [[nodiscard]] Polylines BuildPolylines(size_t first, size_t last, const CRect& clip, bool decimate) const;
 
 private:
     [[nodiscard]] bool ExtendedRange(size_t& first, size_t& last) const;

@@ -1,0 +1,245 @@
+#include "chart/ChartAxisLabel.h"
+#include "chart/ChartLineSerie.h"
+#include "chart/ChartStandardAxis.h"
+#include "chart/ChartTitle.h"
+#include "chart/QuorvikChartCtrl.h"
+
+#include <QColor>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+namespace
+{
+
+// A bitmap handle that the test owns, deleted on every path.
+struct OwnedBitmap
+{
+    explicit OwnedBitmap(HBITMAP handle)
+        : bitmap(handle)
+    {
+    }
+    ~OwnedBitmap()
+    {
+        if (bitmap != nullptr)
+            DeleteObject(bitmap);
+    }
+    OwnedBitmap(const OwnedBitmap&) = delete;
+    OwnedBitmap& operator=(const OwnedBitmap&) = delete;
+    [[nodiscard]] const QImage& Image() const { return *platform::ui::GetBitmapImage(bitmap); }
+
+    HBITMAP bitmap;
+};
+
+COLORREF At(const QImage& image, int x, int y)
+{
+    const QColor colour(image.pixel(x, y));
+    return RGB(colour.red(), colour.green(), colour.blue());
+}
+
+constexpr COLORREF Red = RGB(232, 17, 45);
+constexpr COLORREF Orange = RGB(255, 147, 56);
+constexpr COLORREF Yellow = RGB(237, 232, 91);
+constexpr COLORREF Green = RGB(140, 214, 0);
+
+// A trend chart of 0 to 100 across and 0 to 10 up, with one line at y = 2.
+struct RenderFixture : testing::Test
+{
+    RenderFixture()
+    {
+        chart.EnableRepaint(false);
+        left = chart.AddNumericAxis();
+        auto bottomAxis = std::make_unique<CChartStandardAxis>();
+        bottom = bottomAxis.get();
+        chart.AttachAxis(std::move(bottomAxis), ChartAxisPosition::Bottom);
+        ChartFontInfo font(u"DejaVu Sans", 100);
+        chart.GetTitle()->SetFont(font);
+        chart.GetTitle()->AddLine(u"Pump 1");
+        left->GetLabel()->SetFont(100, u"DejaVu Sans");
+        left->GetLabel()->SetText(u"mm/s");
+        serie = chart.AddLineSerie();
+        serie->SetPointOrder(PointOrder::None);
+        serie->AddPoint({0.0, 2.0, 0});
+        serie->AddPoint({100.0, 2.0, 0});
+        left->SetMinMax(0.0, 10.0);
+        bottom->SetMinMax(0.0, 100.0);
+        chart.EnableRepaint(true);
+    }
+
+    [[nodiscard]] int X(double value) const { return bottom->ValueToPixel(value); }
+    [[nodiscard]] int Y(double value) const { return left->ValueToPixel(value); }
+
+    CQuorvikChartCtrl chart;
+    CChartStandardAxis* left = nullptr;
+    CChartStandardAxis* bottom = nullptr;
+    CChartLineSerie* serie = nullptr;
+};
+
+TEST_F(RenderFixture, BitmapShowsTheLineOverTheBands)
+{
+    chart.SetLevel(0, 8.0);
+    chart.SetLevel(1, 6.0);
+    chart.SetLevel(2, 4.0);
+    chart.SetLevel(3, LEVEL_NOT_SET);
+    const OwnedBitmap bitmap(chart.RenderToBitmap(CRect(0, 0, 400, 300)));
+    ASSERT_NE(bitmap.bitmap, nullptr);
+    const QImage& image = bitmap.Image();
+    ASSERT_EQ(image.size(), QSize(400, 300));
+
+    const int x = X(55.0);
+    EXPECT_EQ(At(image, x, Y(9.5)), Red);
+    EXPECT_EQ(At(image, x, Y(7.5)), Orange);
+    EXPECT_EQ(At(image, x, Y(5.5)), Yellow);
+    EXPECT_EQ(At(image, x, Y(3.5)), Green);
+    EXPECT_EQ(At(image, x, Y(0.5)), Green); // the unset last level leaves green to the bottom
+    EXPECT_EQ(At(image, x, Y(2.0)), CChartCtrl::SeriePalette[0]);
+    EXPECT_EQ(At(image, X(25.0), Y(2.0)), CChartCtrl::SeriePalette[0]);
+
+    for (int yy = 0; yy < image.height(); ++yy)
+        for (int xx = 0; xx < image.width(); ++xx)
+            ASSERT_EQ(qAlpha(image.pixel(xx, yy)), 255) << xx << "," << yy;
+}
+
+TEST_F(RenderFixture, UnsetLevelsDrawNoBand)
+{
+    chart.SetLevel(0, LEVEL_NOT_SET);
+    chart.SetLevel(1, 5.0);
+    chart.SetLevel(2, LEVEL_NOT_SET);
+    chart.SetLevel(3, LEVEL_NOT_SET);
+    const OwnedBitmap bitmap(chart.RenderToBitmap(CRect(0, 0, 400, 300)));
+    ASSERT_NE(bitmap.bitmap, nullptr);
+    const QImage& image = bitmap.Image();
+    std::set<COLORREF> column;
+    const int x = X(55.0);
+    for (int y = Y(10.0) + 1; y < Y(0.0); ++y)
+        column.insert(At(image, x, y));
+    EXPECT_EQ(column.count(Orange), 0u);
+    EXPECT_EQ(column.count(Green), 0u);
+    EXPECT_EQ(At(image, x, Y(7.5)), Red);
+    EXPECT_EQ(At(image, x, Y(3.5)), Yellow);
+}
+
+struct BandCase
+{
+    const char* name;
+    std::array<double, 4> levels;
+    double minimum;
+    double maximum;
+    std::vector<CQuorvikChartCtrl::Band> bands;
+};
+
+TEST(CQuorvikChartCtrl, BandRectanglesForSetAndUnsetLevels)
+{
+    const double unset = LEVEL_NOT_SET;
+    const BandCase cases[] = {
+        {"all set",
+         {7, 5, 3, 0},
+         0,
+         10,
+         {{10, 70, Red}, {70, 110, Orange}, {110, 150, Yellow}, {150, 210, Green}, {210, 210, Yellow}}},
+        {"last unset",
+         {7, 5, 3, unset},
+         0,
+         10,
+         {{10, 70, Red}, {70, 110, Orange}, {110, 150, Yellow}, {150, 210, Green}}},
+        {"first unset",
+         {unset, 5, 3, 0},
+         0,
+         10,
+         {{10, 110, Red}, {110, 150, Yellow}, {150, 210, Green}, {210, 210, Yellow}}},
+        {"none set", {unset, unset, unset, unset}, 0, 10, {{10, 210, Red}}},
+        {"beyond the range",
+         {12, 5, -3, unset},
+         0,
+         10,
+         {{10, 10, Red}, {10, 110, Orange}, {110, 210, Yellow}, {210, 210, Green}}},
+        {"empty range", {7, 5, unset, unset}, 4, 4, {{10, 210, Red}, {210, 210, Orange}, {210, 210, Yellow}}},
+        // Warning high 80 over 0..100 with the unused levels left at 0: the upside-down
+        // zone between 80 and 0 is still filled, so red stays above 80.
+        {"out of order",
+         {unset, 0, 80, 0},
+         0,
+         100,
+         {{10, 210, Red}, {50, 210, Yellow}, {50, 210, Green}, {210, 210, Yellow}}},
+    };
+    CQuorvikChartCtrl chart;
+    const CRect plot(40, 10, 340, 210);
+    for (const BandCase& c : cases)
+    {
+        for (int i = 0; i < 4; ++i)
+            chart.SetLevel(i, c.levels[static_cast<size_t>(i)]);
+        const auto bands = chart.ComputeBands(plot, c.minimum, c.maximum);
+        ASSERT_EQ(bands.size(), c.bands.size()) << c.name;
+        for (size_t i = 0; i < bands.size(); ++i)
+        {
+            EXPECT_EQ(bands[i].top, c.bands[i].top) << c.name << " " << i;
+            EXPECT_EQ(bands[i].bottom, c.bands[i].bottom) << c.name << " " << i;
+            EXPECT_EQ(bands[i].colour, c.bands[i].colour) << c.name << " " << i;
+        }
+    }
+    EXPECT_TRUE(chart.ComputeBands(CRect(0, -20, 10, -5), 0, 10).empty());
+}
+
+TEST_F(RenderFixture, AutoScaleGivesHeadroomAboveTheData)
+{
+    const struct
+    {
+        std::vector<double> values;
+        double minimum;
+        double maximum;
+    } cases[] = {
+        {{2, 6}, 0, 7.2}, {{-3, 5}, -3, 6.6}, {{4, 4}, 0, 4.8}, {{0, 0}, 0, 0.001}, {{}, 0, 24},
+    };
+    for (const auto& c : cases)
+    {
+        serie->RemoveAllPoints();
+        for (const double value : c.values)
+            serie->AddPoint({1.0, value, 0});
+        chart.AutoScaleLeftAxis(serie);
+        EXPECT_DOUBLE_EQ(left->GetMin(), c.minimum);
+        EXPECT_NEAR(left->GetMax(), c.maximum, 1e-12);
+        EXPECT_EQ(left->GetUndoMax(), left->GetMax());
+    }
+    chart.SetAutoScale(false);
+    chart.AutoScaleLeftAxis(serie);
+    EXPECT_NEAR(left->GetMax(), 24.0, 1e-12);
+}
+
+TEST_F(RenderFixture, DecimatedLineDrawsTheSamePixelsAsEveryPoint)
+{
+    serie->RemoveAllPoints();
+    unsigned seed = 12345;
+    for (int i = 0; i < 20000; ++i)
+    {
+        seed = seed * 1103515245u + 12345u;
+        serie->AddPoint({i / 200.0, 1.0 + (seed >> 16) % 800 / 100.0, 0});
+    }
+    serie->AddPoint({150.0, 30.0, 0}); // leaves the plot: the cut line ends at its edge
+    chart.SetLevel(0, LEVEL_NOT_SET);
+    const OwnedBitmap reduced(chart.RenderToBitmap(CRect(0, 0, 500, 300)));
+    serie->SetDecimation(false);
+    const OwnedBitmap full(chart.RenderToBitmap(CRect(0, 0, 500, 300)));
+    ASSERT_NE(reduced.bitmap, nullptr);
+    ASSERT_NE(full.bitmap, nullptr);
+    EXPECT_TRUE(reduced.Image() == full.Image());
+}
+
+TEST_F(RenderFixture, DeepZoomDrawsTheLineAcrossThePlot)
+{
+    serie->RemoveAllPoints();
+    serie->AddPoint({-1e9, 5.0, 0});
+    serie->AddPoint({1e9, 5.0, 0});
+    bottom->SetMinMax(0.0, 0.001);
+    chart.SetLevel(0, LEVEL_NOT_SET);
+    const OwnedBitmap bitmap(chart.RenderToBitmap(CRect(0, 0, 400, 300)));
+    ASSERT_NE(bitmap.bitmap, nullptr);
+    const QImage& image = bitmap.Image();
+    const int y = Y(5.0);
+    for (const double v : {0.0001, 0.0005, 0.0009})
+        EXPECT_EQ(At(image, X(v), y), CChartCtrl::SeriePalette[0]) << v;
+}
+
+} // namespace
