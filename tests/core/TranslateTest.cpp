@@ -112,6 +112,9 @@ TEST_F(TranslateTest, MissingKeysAreAddedWithTheirDefaultAndEnglishIsCopiedIn)
     EXPECT_EQ(TranslateKey(u"T_HOME", u"default"), u"Home &amp; away");
     EXPECT_EQ(german->GetText(u"T_HOME"), u"Home &amp; away");
 
+    EXPECT_EQ(TranslateText(u"[T_VIA_TEXT]: x", u"Via text"), u"Via text: x");
+    EXPECT_EQ(german->GetText(u"T_VIA_TEXT"), u"Via text");
+
     EXPECT_EQ(TranslateKey(u"AB", u"short"), u"short");
     EXPECT_EQ(german->GetText(u"AB"), u"");
     EXPECT_EQ(TranslateKey(u"T_NULL"), u"");
