@@ -7,7 +7,7 @@
 
 using DATE = double;
 
-// A span of days, linear (no special form before 1899-12-30).
+// A span of days, linear on both sides of 1899-12-30.
 class COleDateTimeSpan
 {
 public:

@@ -156,7 +156,7 @@ enum class Size
     Wide // 64 bits
 };
 
-struct Spec
+struct Conversion
 {
     bool left = false;
     bool plus = false;
@@ -249,19 +249,19 @@ long long SignedBits(const FormatArg& a, Size size)
     return static_cast<long long>(bits);
 }
 
-void Pad(std::u16string& out, const Spec& spec, std::string_view prefix, std::string_view body,
+void Pad(std::u16string& out, const Conversion& conv, std::string_view prefix, std::string_view body,
          bool zeroAllowed)
 {
     const int length = static_cast<int>(prefix.size() + body.size());
-    const int fill = std::max(0, spec.width - length);
-    if (spec.left)
+    const int fill = std::max(0, conv.width - length);
+    if (conv.left)
     {
         out.append(prefix.begin(), prefix.end());
         out.append(body.begin(), body.end());
         out.append(static_cast<std::size_t>(fill), u' ');
         return;
     }
-    if (spec.zero && zeroAllowed)
+    if (conv.zero && zeroAllowed)
     {
         out.append(prefix.begin(), prefix.end());
         out.append(static_cast<std::size_t>(fill), u'0');
@@ -273,32 +273,32 @@ void Pad(std::u16string& out, const Spec& spec, std::string_view prefix, std::st
     out.append(body.begin(), body.end());
 }
 
-void PadWide(std::u16string& out, const Spec& spec, std::u16string_view body)
+void PadWide(std::u16string& out, const Conversion& conv, std::u16string_view body)
 {
-    const int fill = std::max(0, spec.width - static_cast<int>(body.size()));
-    if (!spec.left)
+    const int fill = std::max(0, conv.width - static_cast<int>(body.size()));
+    if (!conv.left)
         out.append(static_cast<std::size_t>(fill), u' ');
     out.append(body);
-    if (spec.left)
+    if (conv.left)
         out.append(static_cast<std::size_t>(fill), u' ');
 }
 
-void FormatInteger(std::u16string& out, const Spec& spec, const FormatArg& a)
+void FormatInteger(std::u16string& out, const Conversion& conv, const FormatArg& a)
 {
     char digits[72];
     bool negative = false;
     unsigned long long magnitude = 0;
     int base = 10;
-    const char16_t c = spec.conversion;
+    const char16_t c = conv.conversion;
     if (c == u'd' || c == u'i')
     {
-        const long long v = SignedBits(a, spec.size);
+        const long long v = SignedBits(a, conv.size);
         negative = v < 0;
         magnitude = negative ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
     }
     else
     {
-        magnitude = UnsignedBits(a, spec.size);
+        magnitude = UnsignedBits(a, conv.size);
         base = (c == u'o') ? 8 : (c == u'x' || c == u'X') ? 16 : 10;
     }
     auto [end, ec] = std::to_chars(digits, digits + sizeof(digits), magnitude, base);
@@ -308,21 +308,21 @@ void FormatInteger(std::u16string& out, const Spec& spec, const FormatArg& a)
         std::transform(body.begin(), body.end(), body.begin(),
                        [](char ch)
                        { return (ch >= 'a' && ch <= 'f') ? static_cast<char>(ch - 'a' + 'A') : ch; });
-    if (spec.precision >= 0)
+    if (conv.precision >= 0)
     {
-        if (spec.precision == 0 && magnitude == 0)
+        if (conv.precision == 0 && magnitude == 0)
             body.clear();
-        if (static_cast<int>(body.size()) < spec.precision)
-            body.insert(0, static_cast<std::size_t>(spec.precision) - body.size(), '0');
+        if (static_cast<int>(body.size()) < conv.precision)
+            body.insert(0, static_cast<std::size_t>(conv.precision) - body.size(), '0');
     }
     std::string_view prefix;
     if (negative)
         prefix = "-";
-    else if ((c == u'd' || c == u'i') && spec.plus)
+    else if ((c == u'd' || c == u'i') && conv.plus)
         prefix = "+";
-    else if ((c == u'd' || c == u'i') && spec.space)
+    else if ((c == u'd' || c == u'i') && conv.space)
         prefix = " ";
-    if (spec.alternate && magnitude != 0)
+    if (conv.alternate && magnitude != 0)
     {
         if (c == u'x')
             prefix = "0x";
@@ -331,13 +331,13 @@ void FormatInteger(std::u16string& out, const Spec& spec, const FormatArg& a)
         else if (c == u'o' && (body.empty() || body[0] != '0'))
             body.insert(0, 1, '0');
     }
-    Pad(out, spec, prefix, body, spec.precision < 0);
+    Pad(out, conv, prefix, body, conv.precision < 0);
 }
 
-void FormatFloat(std::u16string& out, const Spec& spec, const FormatArg& a)
+void FormatFloat(std::u16string& out, const Conversion& conv, const FormatArg& a)
 {
     const double v = DoubleOf(a);
-    const char16_t c = spec.conversion;
+    const char16_t c = conv.conversion;
     const bool upper = (c == u'E' || c == u'G' || c == u'F' || c == u'A');
     const bool negative = std::signbit(v);
     const double magnitude = std::fabs(v);
@@ -348,7 +348,7 @@ void FormatFloat(std::u16string& out, const Spec& spec, const FormatArg& a)
     }
     else
     {
-        const int precision = std::min(spec.precision < 0 ? 6 : spec.precision, 1000);
+        const int precision = std::min(conv.precision < 0 ? 6 : conv.precision, 1000);
         std::vector<char> buffer(static_cast<std::size_t>(precision) + 420);
         char* first = buffer.data();
         char* last = buffer.data() + buffer.size();
@@ -366,7 +366,7 @@ void FormatFloat(std::u16string& out, const Spec& spec, const FormatArg& a)
             break;
         case u'a':
         case u'A':
-            r = spec.precision < 0 ? std::to_chars(first, last, magnitude, std::chars_format::hex)
+            r = conv.precision < 0 ? std::to_chars(first, last, magnitude, std::chars_format::hex)
                                    : std::to_chars(first, last, magnitude, std::chars_format::hex, precision);
             break;
         default:
@@ -376,7 +376,7 @@ void FormatFloat(std::u16string& out, const Spec& spec, const FormatArg& a)
         body.assign(first, r.ptr);
         if (c == u'a' || c == u'A')
             body.insert(0, "0x");
-        if (spec.alternate && body.find('.') == std::string::npos &&
+        if (conv.alternate && body.find('.') == std::string::npos &&
             (c == u'f' || c == u'F' || c == u'e' || c == u'E'))
         {
             const std::size_t at = body.find_first_of("eE");
@@ -387,11 +387,11 @@ void FormatFloat(std::u16string& out, const Spec& spec, const FormatArg& a)
         std::transform(body.begin(), body.end(), body.begin(),
                        [](char ch)
                        { return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch; });
-    const std::string_view prefix = negative ? "-" : spec.plus ? "+" : spec.space ? " " : "";
-    Pad(out, spec, prefix, body, std::isfinite(v));
+    const std::string_view prefix = negative ? "-" : conv.plus ? "+" : conv.space ? " " : "";
+    Pad(out, conv, prefix, body, std::isfinite(v));
 }
 
-void FormatString(std::u16string& out, const Spec& spec, const FormatArg& a)
+void FormatString(std::u16string& out, const Conversion& conv, const FormatArg& a)
 {
     std::u16string text;
     if ((a.kind == FormatArg::Kind::Wide || a.kind == FormatArg::Kind::Narrow) && a.p == nullptr)
@@ -402,24 +402,24 @@ void FormatString(std::u16string& out, const Spec& spec, const FormatArg& a)
         AppendUtf8(text, a.narrow);
     else if (a.kind == FormatArg::Kind::Char)
         AppendCodePoint(text, static_cast<char32_t>(a.u & 0x1FFFFF));
-    if (spec.precision >= 0 && static_cast<std::size_t>(spec.precision) < text.size())
-        text.resize(static_cast<std::size_t>(spec.precision));
-    PadWide(out, spec, text);
+    if (conv.precision >= 0 && static_cast<std::size_t>(conv.precision) < text.size())
+        text.resize(static_cast<std::size_t>(conv.precision));
+    PadWide(out, conv, text);
 }
 
-void FormatChar(std::u16string& out, const Spec& spec, const FormatArg& a)
+void FormatChar(std::u16string& out, const Conversion& conv, const FormatArg& a)
 {
     std::u16string text;
     if (a.kind == FormatArg::Kind::Wide || a.kind == FormatArg::Kind::Narrow)
     {
-        FormatString(out, spec, a);
+        FormatString(out, conv, a);
         return;
     }
     AppendCodePoint(text, static_cast<char32_t>(static_cast<unsigned long long>(SignedOf(a)) & 0x1FFFFF));
-    PadWide(out, spec, text);
+    PadWide(out, conv, text);
 }
 
-void FormatPointer(std::u16string& out, const Spec& spec, const FormatArg& a)
+void FormatPointer(std::u16string& out, const Conversion& conv, const FormatArg& a)
 {
     const auto value = static_cast<unsigned long long>(SignedOf(a));
     char digits[17];
@@ -429,28 +429,28 @@ void FormatPointer(std::u16string& out, const Spec& spec, const FormatArg& a)
     body.insert(0, 16 - body.size(), '0');
     std::transform(body.begin(), body.end(), body.begin(),
                    [](char ch) { return (ch >= 'a' && ch <= 'f') ? static_cast<char>(ch - 'a' + 'A') : ch; });
-    Spec plain = spec;
+    Conversion plain = conv;
     plain.zero = false;
     Pad(out, plain, "", body, false);
 }
 
 // Reads flags, width, precision and size; returns the index of the conversion character.
-std::size_t ReadSpec(std::u16string_view f, std::size_t i, Spec& spec, const FormatArg* args,
-                     std::size_t count, std::size_t& next)
+std::size_t ReadConversion(std::u16string_view f, std::size_t i, Conversion& conv, const FormatArg* args,
+                           std::size_t count, std::size_t& next)
 {
     for (; i < f.size(); ++i)
     {
         const char16_t c = f[i];
         if (c == u'-')
-            spec.left = true;
+            conv.left = true;
         else if (c == u'+')
-            spec.plus = true;
+            conv.plus = true;
         else if (c == u' ')
-            spec.space = true;
+            conv.space = true;
         else if (c == u'#')
-            spec.alternate = true;
+            conv.alternate = true;
         else if (c == u'0')
-            spec.zero = true;
+            conv.zero = true;
         else
             break;
     }
@@ -469,46 +469,46 @@ std::size_t ReadSpec(std::u16string_view f, std::size_t i, Spec& spec, const For
             v = std::min<long long>(v * 10 + (f[i] - u'0'), 100000);
         target = static_cast<int>(v);
     };
-    readNumber(spec.width);
-    if (spec.width < 0)
+    readNumber(conv.width);
+    if (conv.width < 0)
     {
-        spec.left = true;
-        spec.width = -spec.width;
+        conv.left = true;
+        conv.width = -conv.width;
     }
     if (i < f.size() && f[i] == u'.')
     {
         ++i;
-        spec.precision = 0;
-        readNumber(spec.precision);
-        if (spec.precision < 0)
-            spec.precision = -1;
+        conv.precision = 0;
+        readNumber(conv.precision);
+        if (conv.precision < 0)
+            conv.precision = -1;
     }
     while (i < f.size())
     {
         const std::u16string_view rest = f.substr(i);
         if (rest.starts_with(u"I64") || rest.starts_with(u"ll"))
         {
-            spec.size = Size::Wide;
+            conv.size = Size::Wide;
             i += rest.starts_with(u"ll") ? 2 : 3;
         }
         else if (rest.starts_with(u"I32"))
         {
-            spec.size = Size::Default;
+            conv.size = Size::Default;
             i += 3;
         }
         else if (rest.starts_with(u"hh"))
         {
-            spec.size = Size::Char;
+            conv.size = Size::Char;
             i += 2;
         }
         else if (f[i] == u'h')
         {
-            spec.size = Size::Short;
+            conv.size = Size::Short;
             ++i;
         }
         else if (f[i] == u'I' || f[i] == u'z' || f[i] == u'j' || f[i] == u't')
         {
-            spec.size = Size::Wide;
+            conv.size = Size::Wide;
             ++i;
         }
         else if (f[i] == u'l' || f[i] == u'L' || f[i] == u'w')
@@ -573,21 +573,21 @@ std::u16string FormatArgs(std::u16string_view f, const FormatArg* args, std::siz
             continue;
         }
         const std::size_t start = i;
-        Spec spec;
-        i = ReadSpec(f, i + 1, spec, args, count, next);
+        Conversion conv;
+        i = ReadConversion(f, i + 1, conv, args, count, next);
         if (i >= f.size())
         {
             out.append(f.substr(start));
             break;
         }
-        spec.conversion = f[i];
-        if (spec.conversion == u'%')
+        conv.conversion = f[i];
+        if (conv.conversion == u'%')
         {
             out.push_back(u'%');
             continue;
         }
         const bool known =
-            std::u16string_view(u"diouxXeEfFgGaAcCsSpn").find(spec.conversion) != std::u16string_view::npos;
+            std::u16string_view(u"diouxXeEfFgGaAcCsSpn").find(conv.conversion) != std::u16string_view::npos;
         if (!known)
         {
             out.append(f.substr(start, i - start + 1));
@@ -600,7 +600,7 @@ std::u16string FormatArgs(std::u16string_view f, const FormatArg* args, std::siz
             continue;
         }
         const FormatArg& arg = args[next++];
-        switch (spec.conversion)
+        switch (conv.conversion)
         {
         case u'd':
         case u'i':
@@ -608,7 +608,7 @@ std::u16string FormatArgs(std::u16string_view f, const FormatArg* args, std::siz
         case u'u':
         case u'x':
         case u'X':
-            FormatInteger(out, spec, arg);
+            FormatInteger(out, conv, arg);
             break;
         case u'e':
         case u'E':
@@ -618,18 +618,18 @@ std::u16string FormatArgs(std::u16string_view f, const FormatArg* args, std::siz
         case u'G':
         case u'a':
         case u'A':
-            FormatFloat(out, spec, arg);
+            FormatFloat(out, conv, arg);
             break;
         case u'c':
         case u'C':
-            FormatChar(out, spec, arg);
+            FormatChar(out, conv, arg);
             break;
         case u's':
         case u'S':
-            FormatString(out, spec, arg);
+            FormatString(out, conv, arg);
             break;
         case u'p':
-            FormatPointer(out, spec, arg);
+            FormatPointer(out, conv, arg);
             break;
         default: // %n writes nothing here
             break;
