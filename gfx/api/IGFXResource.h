@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/RefCounted.h"
+#include "core/stdex/xml/ISerialize.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 
@@ -13,12 +14,13 @@ class IGFX;
 class IGFXResourceManager;
 
 // A pen, brush or font: values set by the caller, the device object made by the
-// surface on selection. Reference-counted; a new resource has count 0.
-class IGFXResource : public IRefCounted
+// surface on selection. Reference-counted; a new resource has count 0. Its XML
+// form is an element with its values as attributes.
+class IGFXResource : public stdex::xml::ISerialize, public IRefCounted
 {
 public:
     // New resource of the same class with the same values and no id; null on failure.
-    [[nodiscard]] virtual IGFXResource* Clone() const = 0;
+    [[nodiscard]] IGFXResource* Clone() const override = 0;
     // Copies the fixed flag and id of any resource, the values only from one of the same kind.
     virtual bool CopyFrom(const IGFXResource* source) = 0;
     virtual void MarkReplaced() = 0;

@@ -1,7 +1,35 @@
 #include "gfx/lib/gfx/GFXBaseBrush.h"
 
+#include "core/stdex/xml/Serialize.h"
+
 namespace lib::gfx
 {
+
+int CGFXBaseBrush::Serialize(stdex::xml::CSerialize* cursor)
+{
+    if (cursor == nullptr || cursor->GetCurrent() == nullptr || IsFixed())
+        return 0;
+    std::uint64_t id = GetId();
+    std::uint32_t color = m_color;
+    auto style = static_cast<unsigned>(m_style);
+    cursor->SerializeId(u"id", id);
+    cursor->SerializeColor(u"color", color);
+    cursor->SerializeUInt(u"style", style);
+    if (cursor->IsLoading())
+    {
+        const CGFXID read(id);
+        SetId(read.GetLow(), read.GetHigh());
+        SetColor(color);
+        // No colour is always the null brush.
+        const int loaded = color == GFX_NO_COLOR ? GFX_BRUSH_NULL : static_cast<int>(style);
+        if (m_style != loaded)
+        {
+            m_style = loaded;
+            DeleteHandle();
+        }
+    }
+    return 1;
+}
 
 bool CGFXBaseBrush::CopyFrom(const api::IGFXResource* source)
 {

@@ -14,6 +14,8 @@ class CGFXBaseBrush : public CImplGFXResource<api::IGFXBrush, GFXKind::Brush>
 {
 public:
     bool CopyFrom(const api::IGFXResource* source) override;
+    // Stores or loads the attributes of its element; a fixed resource is skipped.
+    int Serialize(stdex::xml::CSerialize* cursor) override;
 
     int CreateSolid(COLORREF color) override;
     int CreateNull() override;

@@ -1,9 +1,46 @@
 #include "gfx/lib/gfx/GFXBaseFont.h"
 
+#include "core/stdex/xml/Serialize.h"
+
 #include <cmath>
 
 namespace lib::gfx
 {
+
+int CGFXBaseFont::Serialize(stdex::xml::CSerialize* cursor)
+{
+    if (cursor == nullptr || cursor->GetCurrent() == nullptr || IsFixed())
+        return 0;
+    std::uint64_t id = GetId();
+    CString name = m_name;
+    double height = m_height;
+    auto bold = static_cast<unsigned>(m_bold);
+    auto italic = static_cast<unsigned>(m_italic);
+    auto underline = static_cast<unsigned>(m_underline);
+    double rotation = m_rotation;
+    std::uint32_t color = m_color;
+    cursor->SerializeId(u"id", id);
+    cursor->SerializeString(u"name", name);
+    cursor->SerializeDouble(u"height", height);
+    cursor->SerializeUInt(u"bold", bold);
+    cursor->SerializeUInt(u"italic", italic);
+    cursor->SerializeUInt(u"underline", underline);
+    cursor->SerializeDouble(u"rotation", rotation);
+    cursor->SerializeColor(u"color", color);
+    if (cursor->IsLoading())
+    {
+        const CGFXID read(id);
+        SetId(read.GetLow(), read.GetHigh());
+        SetName(name);
+        SetHeight(height);
+        SetBold(static_cast<int>(bold));
+        SetItalic(static_cast<int>(italic));
+        SetUnderline(static_cast<int>(underline));
+        SetRotation(rotation);
+        SetColor(color);
+    }
+    return 1;
+}
 
 bool CGFXBaseFont::CopyFrom(const api::IGFXResource* source)
 {

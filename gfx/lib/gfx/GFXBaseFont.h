@@ -12,6 +12,8 @@ class CGFXBaseFont : public CImplGFXResource<api::IGFXFont, GFXKind::Font>
 {
 public:
     bool CopyFrom(const api::IGFXResource* source) override;
+    // Stores or loads the attributes of its element; a fixed resource is skipped.
+    int Serialize(stdex::xml::CSerialize* cursor) override;
 
     int Create(const CString& name, double height, int bold, int italic, int underline,
                double rotation) override;

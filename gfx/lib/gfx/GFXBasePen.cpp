@@ -1,7 +1,32 @@
 #include "gfx/lib/gfx/GFXBasePen.h"
 
+#include "core/stdex/xml/Serialize.h"
+
 namespace lib::gfx
 {
+
+int CGFXBasePen::Serialize(stdex::xml::CSerialize* cursor)
+{
+    if (cursor == nullptr || cursor->GetCurrent() == nullptr || IsFixed())
+        return 0;
+    std::uint64_t id = GetId();
+    std::uint32_t color = m_color;
+    auto style = static_cast<unsigned>(m_style);
+    double width = m_width;
+    cursor->SerializeId(u"id", id);
+    cursor->SerializeColor(u"color", color);
+    cursor->SerializeUInt(u"style", style);
+    cursor->SerializeDouble(u"width", width);
+    if (cursor->IsLoading())
+    {
+        const CGFXID read(id);
+        SetId(read.GetLow(), read.GetHigh());
+        SetColor(color);
+        SetStyle(static_cast<int>(style));
+        SetWidth(width);
+    }
+    return 1;
+}
 
 bool CGFXBasePen::CopyFrom(const api::IGFXResource* source)
 {

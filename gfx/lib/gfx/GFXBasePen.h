@@ -11,6 +11,8 @@ class CGFXBasePen : public CImplGFXResource<api::IGFXPen, GFXKind::Pen>
 {
 public:
     bool CopyFrom(const api::IGFXResource* source) override;
+    // Stores or loads the attributes of its element; a fixed resource is skipped.
+    int Serialize(stdex::xml::CSerialize* cursor) override;
 
     int Create(double width, COLORREF color, int style) override;
     int CreateNull() override;

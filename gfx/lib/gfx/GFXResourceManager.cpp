@@ -1,5 +1,6 @@
 #include "gfx/lib/gfx/GFXResourceManager.h"
 
+#include "core/stdex/xml/Serialize.h"
 #include "gfx/api/IGFX.h"
 #include "gfx/lib/gfx/ImplNakedResource.h"
 
@@ -187,6 +188,35 @@ int CGFXResourceManager::SetCreator(api::IGFX* surface)
     {
         return 0;
     }
+}
+
+int CGFXResourceManager::Serialize(stdex::xml::CSerialize* cursor)
+{
+    if (cursor == nullptr || cursor->GetCurrent() == nullptr)
+        return 0;
+    const stdex::xml::CSelect resources(cursor, u"resources");
+    if (!resources.IsSelected())
+        return 1;
+    if (cursor->IsLoading())
+    {
+        m_brushes.RemoveUnfixed();
+        m_pens.RemoveUnfixed();
+        m_fonts.RemoveUnfixed();
+    }
+    SerializeSet(cursor, u"brushes", m_brushes);
+    SerializeSet(cursor, u"pens", m_pens);
+    SerializeSet(cursor, u"fonts", m_fonts);
+    return 1;
+}
+
+bool CGFXResourceManager::SerializeSet(stdex::xml::CSerialize* cursor, const char16_t* name,
+                                       CGXResourceSet& set)
+{
+    const stdex::xml::CSelect element(cursor, name);
+    if (!element.IsSelected())
+        return false;
+    set.Serialize(cursor);
+    return true;
 }
 
 } // namespace lib::gfx

@@ -8,7 +8,7 @@ namespace lib::gfx
 
 // Brushes, fonts and pens by id, made through a creating surface (or as
 // data-only resources while there is none).
-class CGFXResourceManager : public api::IGFXResourceManager
+class CGFXResourceManager : public api::IGFXResourceManager, public stdex::xml::ISerialize
 {
 public:
     CGFXResourceManager() = default;
@@ -29,13 +29,20 @@ public:
     [[nodiscard]] api::IGFX* GetCreator() override { return m_creator; }
     int SetCreator(api::IGFX* surface) override;
 
+    // The element "resources" with "brushes", "pens" and "fonts"; loading first
+    // drops every resource that is not fixed. 1, also when the element is missing.
+    int Serialize(stdex::xml::CSerialize* cursor) override;
+    // The set at the child element of that name; false when there is none.
+    bool SerializeSet(stdex::xml::CSerialize* cursor, const char16_t* name, CGXResourceSet& set);
+
     [[nodiscard]] CGXResourceSet& GetSet(GFXKind kind);
+    // A new resource of the kind, through the creator when there is one.
+    [[nodiscard]] api::IGFXResource* CreateOfKind(GFXKind kind);
 
 private:
     // The set of the resource's kind, by its interface type; null for none.
     CGXResourceSet* SetOf(const api::IGFXResource* resource);
     CGXResourceSet* SetOfKind(int kind);
-    [[nodiscard]] api::IGFXResource* CreateOfKind(GFXKind kind);
     void Recreate(CGXResourceSet& set);
 
     api::IGFX* m_creator = nullptr;

@@ -1,6 +1,7 @@
 #include "gfx/lib/gfx/GXResourceSet.h"
 
-#include "gfx/api/IGFXResourceManager.h"
+#include "core/stdex/xml/Serialize.h"
+#include "gfx/lib/gfx/GFXResourceManager.h"
 
 namespace lib::gfx
 {
@@ -51,6 +52,45 @@ std::uint64_t CGXResourceSet::AddWithId(std::uint32_t id, api::IGFXResource* res
         resource->SetId(id, 0);
     m_entries[key] = resource;
     return key.Get();
+}
+
+int CGXResourceSet::Serialize(stdex::xml::CSerialize* cursor)
+{
+    if (cursor == nullptr || cursor->GetCurrent() == nullptr)
+        return 0;
+    return cursor->IsStoring() ? StoreEntries(cursor) : LoadEntries(cursor);
+}
+
+int CGXResourceSet::StoreEntries(stdex::xml::CSerialize* cursor)
+{
+    const char16_t* name = m_kind == GFXKind::Brush ? u"brush" : m_kind == GFXKind::Pen ? u"pen" : u"font";
+    for (const auto& [id, resource] : m_entries)
+    {
+        if (resource->IsFixed() || resource->GetRefCount() == 0)
+            continue;
+        const stdex::xml::CSelect element(cursor, name);
+        if (element.IsSelected())
+            resource->Serialize(cursor);
+    }
+    return 1;
+}
+
+int CGXResourceSet::LoadEntries(stdex::xml::CSerialize* cursor)
+{
+    if (m_owner == nullptr)
+        return 0;
+    const CRefPtr<api::IGFXResource> prototype(m_owner->CreateOfKind(m_kind));
+    if (!prototype)
+        return 0;
+    for (stdex::xml::xmliterator child(cursor->GetCurrent()); child.IsValid(); child.Next())
+    {
+        CRefPtr<api::IGFXResource> loaded(prototype->Clone());
+        // A resource without an id of its own has no place in the set.
+        if (!loaded || !loaded->SerializeElement(cursor, child.Get()) || loaded->GetId() == CGFXID::None)
+            continue;
+        m_entries[CGFXID(loaded->GetId())] = loaded;
+    }
+    return 1;
 }
 
 } // namespace lib::gfx

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/lib/utils/RefPtr.h"
+#include "core/stdex/xml/ISerialize.h"
 #include "gfx/api/IGFXResource.h"
 #include "gfx/lib/gfx/GFXID.h"
 
@@ -12,7 +13,7 @@ namespace lib::gfx
 class CGFXResourceManager;
 
 // The resources of one kind, by id; every entry holds one reference.
-class CGXResourceSet
+class CGXResourceSet : public stdex::xml::ISerialize
 {
 public:
     using Map = std::map<CGFXID, CRefPtr<api::IGFXResource>>;
@@ -24,7 +25,13 @@ public:
     }
     CGXResourceSet(const CGXResourceSet&) = delete;
     CGXResourceSet& operator=(const CGXResourceSet&) = delete;
-    virtual ~CGXResourceSet() = default;
+    ~CGXResourceSet() override = default;
+
+    // At the set's element: storing, one child element per resource that is
+    // neither fixed nor unreferenced; loading, every child element (whatever
+    // its name) read into a new resource of the set's kind and entered under
+    // the id it read. Nothing loads without an owner.
+    int Serialize(stdex::xml::CSerialize* cursor) override;
 
     // A resource without id gets a new one; an entry under the same id is replaced.
     // Null gives (0, 0) and changes nothing.
@@ -42,6 +49,8 @@ public:
 
 private:
     CGFXID NewUniqueId() const;
+    int StoreEntries(stdex::xml::CSerialize* cursor);
+    int LoadEntries(stdex::xml::CSerialize* cursor);
 
     Map m_entries;
     GFXKind m_kind;
