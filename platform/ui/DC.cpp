@@ -785,11 +785,11 @@ int CDC::AbortDoc()
 
 // Objects.
 
-HGDIOBJ CDC::SelectObject(HGDIOBJ object)
+namespace
 {
-    Impl& d = *m_impl;
-    if (!object || !m_hDC)
-        return nullptr;
+
+HGDIOBJ SelectHandle(CDC::Impl& d, CDC* self, HGDIOBJ object)
+{
     HGDIOBJ old = nullptr;
     switch (object->Type())
     {
@@ -808,7 +808,7 @@ HGDIOBJ CDC::SelectObject(HGDIOBJ object)
     case OBJ_BITMAP:
     {
         auto* bitmap = static_cast<CBitmapHandle*>(object);
-        if (d.kind != Impl::Kind::Memory || (bitmap->m_dc && bitmap->m_dc != this))
+        if (d.kind != CDC::Impl::Kind::Memory || (bitmap->m_dc && bitmap->m_dc != self))
             return nullptr;
         old = d.state.bitmap.Get();
         if (old == object)
@@ -820,12 +820,27 @@ HGDIOBJ CDC::SelectObject(HGDIOBJ object)
         d.BindBitmap();
         return old;
     }
-    case OBJ_REGION:
-        SelectClipRgn(CRgn::FromHandle(static_cast<HRGN>(object)));
-        return nullptr;
     default:
         return nullptr;
     }
+}
+
+} // namespace
+
+HGDIOBJ CDC::SelectObject(HGDIOBJ object)
+{
+    if (!object || !m_hDC)
+        return nullptr;
+    if (object->Type() == OBJ_REGION)
+    {
+        SelectClipRgn(CRgn::FromHandle(static_cast<HRGN>(object)));
+        return nullptr;
+    }
+    // An object deleted while it was selected goes now: it is not handed back.
+    HGDIOBJ current = GetCurrentObject(object->Type());
+    const bool goes = current && current != object && current->EndsWithLastSelection();
+    HGDIOBJ old = SelectHandle(*m_impl, this, object);
+    return goes ? nullptr : old;
 }
 
 CPen* CDC::SelectObject(CPen* pen)

@@ -31,6 +31,8 @@ public:
     DWORD Type() const { return m_type; }
     bool IsStock() const { return m_stock; }
     bool IsSelected() const { return m_selections > 0; }
+    // Deleted already and held by one selection only: it goes when that ends.
+    bool EndsWithLastSelection() const { return m_deletePending && m_selections == 1; }
 
     void AddSelection() { ++m_selections; }
     void ReleaseSelection();

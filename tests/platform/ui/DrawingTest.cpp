@@ -409,7 +409,7 @@ TEST_F(MemoryDrawing, ObjectsOutliveTheirDeletionWhileSelected)
     m_dc.MoveTo(0, 0);
     m_dc.LineTo(5, 0);
     EXPECT_EQ(PixelsOf(kRed).size(), 5u);
-    m_dc.SelectObject(stock);
+    EXPECT_EQ(m_dc.SelectObject(stock), nullptr) << "the deleted pen goes as it is deselected";
 
     // A bitmap deleted while selected keeps taking the drawing until it is replaced.
     auto bitmap = std::make_unique<CBitmap>();
@@ -418,7 +418,7 @@ TEST_F(MemoryDrawing, ObjectsOutliveTheirDeletionWhileSelected)
     bitmap.reset();
     m_dc.FillSolidRect(0, 0, 8, 8, kRed);
     EXPECT_EQ(m_dc.GetPixel(7, 7), kRed);
-    m_dc.SelectObject(mine);
+    EXPECT_EQ(m_dc.SelectObject(mine), nullptr);
     EXPECT_EQ(At(7, 7), kWhite);
 }
 

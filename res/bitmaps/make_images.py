@@ -1,0 +1,193 @@
+#!/usr/bin/env python3
+"""Draws the program's bitmaps and icons as PNG files (run from this folder).
+
+Every image here is made by this script: simple pictographs on a square grid,
+one cell per image of a strip. Re-running it gives the same bytes."""
+import math
+import os
+import struct
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+PALETTE = [
+    (0x1F, 0x77, 0xB4), (0xFF, 0x7F, 0x0E), (0x2C, 0xA0, 0x2C), (0xD6, 0x27, 0x28),
+    (0x94, 0x67, 0xBD), (0x8C, 0x56, 0x4B), (0xE3, 0x77, 0xC2), (0x7F, 0x7F, 0x7F),
+    (0xBC, 0xBD, 0x22), (0x17, 0xBE, 0xCF),
+]
+
+
+class Canvas:
+    def __init__(self, width, height, fill):
+        self.width = width
+        self.height = height
+        self.pixels = [list(fill) for _ in range(width * height)]
+
+    def put(self, x, y, colour):
+        if 0 <= x < self.width and 0 <= y < self.height:
+            self.pixels[y * self.width + x] = list(colour)
+
+    def rect(self, x0, y0, x1, y1, colour):
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                self.put(x, y, colour)
+
+    def disc(self, cx, cy, r, colour):
+        for y in range(int(cy - r), int(cy + r) + 1):
+            for x in range(int(cx - r), int(cx + r) + 1):
+                if (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= r * r:
+                    self.put(x, y, colour)
+
+    def line(self, x0, y0, x1, y1, colour):
+        steps = max(abs(x1 - x0), abs(y1 - y0), 1)
+        for i in range(steps + 1):
+            self.put(round(x0 + (x1 - x0) * i / steps), round(y0 + (y1 - y0) * i / steps), colour)
+
+    def save(self, path):
+        raw = b"".join(
+            b"\x00" + bytes(v for p in self.pixels[y * self.width:(y + 1) * self.width] for v in p)
+            for y in range(self.height))
+
+        def chunk(kind, data):
+            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+        png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 6, 0, 0, 0))
+        png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+        with open(path, "wb") as f:
+            f.write(png)
+
+
+def rgba(rgb, a=255):
+    return (rgb[0], rgb[1], rgb[2], a)
+
+
+def pictograph(canvas, ox, oy, size, index):
+    """One cell: a coloured shape with a mark that differs by index."""
+    colour = rgba(PALETTE[index % len(PALETTE)])
+    dark = rgba(tuple(c // 2 for c in PALETTE[index % len(PALETTE)]))
+    s = size
+    shape = index % 4
+    if shape == 0:
+        canvas.disc(ox + s / 2, oy + s / 2, s * 0.42, colour)
+    elif shape == 1:
+        canvas.rect(ox + s // 8, oy + s // 8, ox + s - s // 8, oy + s - s // 8, colour)
+    elif shape == 2:
+        for y in range(s // 8, s - s // 8):
+            half = (y - s // 8) * (s // 2) // max(1, s - s // 4)
+            canvas.rect(ox + s // 2 - half, oy + y, ox + s // 2 + half + 1, oy + y + 1, colour)
+    else:
+        canvas.rect(ox + s // 8, oy + s // 3, ox + s - s // 8, oy + s - s // 8, colour)
+        canvas.rect(ox + s // 4, oy + s // 8, ox + s - s // 4, oy + s // 3, colour)
+    # The mark: index + 1 short bars (up to four), then a cross for higher indexes.
+    marks = index // 4 + 1
+    for m in range(min(marks, 4)):
+        x = ox + s // 4 + m * max(2, s // 8)
+        canvas.line(x, oy + s * 3 // 8, x, oy + s * 5 // 8, dark)
+    if marks > 4:
+        canvas.line(ox + s // 4, oy + s // 4, ox + s * 3 // 4, oy + s * 3 // 4, dark)
+
+
+def strip(name, cells, size, background=(0, 0, 0, 0)):
+    canvas = Canvas(cells * size, size, background)
+    for i in range(cells):
+        pictograph(canvas, i * size, 0, size, i)
+    canvas.save(os.path.join(HERE, name))
+
+
+def banner(name, width, height):
+    canvas = Canvas(width, height, (255, 255, 255, 255))
+    for x in range(width):
+        t = x / max(1, width - 1)
+        colour = (int(0x1F + (0xFF - 0x1F) * t), int(0x77 + (0xFF - 0x77) * t), int(0xB4 + (0xFF - 0xB4) * t), 255)
+        canvas.rect(x, 0, x + 1, height, colour)
+    for i in range(5):
+        canvas.line(width - 20 - i * 14, height - 8, width - 8 - i * 14, 8, (255, 255, 255, 255))
+    canvas.save(os.path.join(HERE, name))
+
+
+def logo(name, width, height):
+    canvas = Canvas(width, height, (255, 255, 255, 255))
+    cy = height / 2
+    for x in range(width - 1):
+        y0 = cy - math.sin(x / width * 6 * math.pi) * height * 0.3 * (1 - x / width)
+        y1 = cy - math.sin((x + 1) / width * 6 * math.pi) * height * 0.3 * (1 - (x + 1) / width)
+        for w in range(3):
+            canvas.line(x, round(y0) + w, x + 1, round(y1) + w, (0x1F, 0x77, 0xB4, 255))
+    canvas.rect(0, height - 6, width, height, (0xFF, 0x7F, 0x0E, 255))
+    canvas.save(os.path.join(HERE, name))
+
+
+def diagram(name, width, height):
+    """A rotor seen from the side with its measuring planes, for the balancing report."""
+    canvas = Canvas(width, height, (255, 255, 255, 255))
+    black = (0, 0, 0, 255)
+    grey = (0x7F, 0x7F, 0x7F, 255)
+    cy = height // 2
+    canvas.rect(40, cy - 6, width - 40, cy + 6, grey)
+    for cx in (width // 3, 2 * width // 3):
+        canvas.rect(cx - 10, cy - height // 4, cx + 10, cy + height // 4, (0x1F, 0x77, 0xB4, 255))
+    for bx in (70, width - 70):
+        canvas.rect(bx - 20, cy + 6, bx + 20, cy + 60, (0x8C, 0x56, 0x4B, 255))
+        canvas.rect(bx - 40, cy + 60, bx + 40, cy + 70, black)
+    canvas.line(width // 3, 30, width // 3, height - 30, black)
+    canvas.line(2 * width // 3, 30, 2 * width // 3, height - 30, black)
+    canvas.save(os.path.join(HERE, name))
+
+
+def flags(name):
+    """Four 64 x 64 language images: banded patterns of our own."""
+    canvas = Canvas(256, 64, (0, 0, 0, 0))
+    bands = [
+        [(0x1F, 0x77, 0xB4), (0xFF, 0xFF, 0xFF), (0xD6, 0x27, 0x28)],
+        [(0x2C, 0xA0, 0x2C), (0xFF, 0xFF, 0xFF), (0xFF, 0x7F, 0x0E)],
+        [(0x94, 0x67, 0xBD), (0xBC, 0xBD, 0x22)],
+        [(0x17, 0xBE, 0xCF), (0x7F, 0x7F, 0x7F), (0xE3, 0x77, 0xC2), (0xFF, 0xFF, 0xFF)],
+    ]
+    for i, colours in enumerate(bands):
+        top, bottom = 12, 52
+        for b, colour in enumerate(colours):
+            y0 = top + (bottom - top) * b // len(colours)
+            y1 = top + (bottom - top) * (b + 1) // len(colours)
+            canvas.rect(i * 64 + 4, y0, i * 64 + 60, y1, rgba(colour))
+    canvas.save(os.path.join(HERE, name))
+
+
+def tree_images(name):
+    """Tree item images, 16 x 16 on white (the mask colour)."""
+    canvas = Canvas(16 * 16, 16, (255, 255, 255, 255))
+    for i in range(16):
+        pictograph(canvas, i * 16, 0, 16, i)
+    canvas.save(os.path.join(HERE, name))
+
+
+def masked_strip(name, cells, size):
+    canvas = Canvas(cells * size, size, (255, 0, 255, 255))
+    for i in range(cells):
+        pictograph(canvas, i * size, 0, size, i)
+    canvas.save(os.path.join(HERE, name))
+
+
+def main():
+    strip("110.png", 16, 16)
+    strip("112.png", 1, 32)
+    strip("113.png", 28, 16)
+    strip("114.png", 16, 32)
+    strip("115.png", 16, 16)
+    strip("321.png", 16, 32)
+    strip("325.png", 8, 32)
+    strip("375.png", 4, 32)
+    flags("376.png")
+    tree_images("318.png")
+    masked_strip("189.png", 4, 32)
+    masked_strip("191.png", 4, 16)
+    banner("324.png", 400, 56)
+    logo("352.png", 171, 90)
+    diagram("353.png", 595, 419)
+    icons = os.path.join(HERE, "..", "icons")
+    canvas = Canvas(32, 32, (0, 0, 0, 0))
+    pictograph(canvas, 0, 0, 32, 0)
+    canvas.save(os.path.join(icons, "128.png"))
+
+
+if __name__ == "__main__":
+    main()
