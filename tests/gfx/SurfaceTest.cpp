@@ -5,7 +5,14 @@
 
 #include "core/lib/utils/RefPtr.h"
 
+#include <QDir>
 #include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -235,6 +242,72 @@ TEST(GdiSurface, WithoutDeviceNothingIsDrawnAndPrintingFails)
     EXPECT_EQ(gfx.AttachPrinterDC(nullptr, 4.0f), 0);
     lib::gfxprint::CGFXPrintOut<CGDIGFX> out(nullptr);
     EXPECT_EQ(out.BeginDraw(), 0); // no page height
+}
+
+// The print-out on a paged device: the caller starts the document and the
+// first page; the print-out ends and starts the pages in between.
+TEST(GdiPrintOut, LongReportOnAPdfPrinterGetsItsPages)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("printout.pdf"));
+    QPdfWriter printer(path);
+    printer.setResolution(300);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+
+    struct COwner : lib::gfxprint::IGFXPrintOut
+    {
+        int DrawHeader(api::IGFX* s, lib::gfx::CGFXRect<double>*) override
+        {
+            s->TextOut(u"Printout header", 10.0f, 8.0f, 0x24);
+            return 1;
+        }
+        int DrawFooter(api::IGFX* s, lib::gfx::CGFXRect<double>*) override
+        {
+            s->TextOut(u"Printout footer", 0.0f, 0.0f, 0x24);
+            return 1;
+        }
+    } owner;
+
+    CDC dc;
+    ASSERT_TRUE(dc.AttachDevice(&printer, true));
+    ASSERT_GT(dc.StartDoc(u"Ondalis printout"), 0);
+    ASSERT_GT(dc.StartPage(), 0);
+    {
+        lib::gfxprint::CGFXPrintOut<CGDIGFX> out(&owner);
+        out.AttachDC(&dc, RECT{0, 0, 2480, 3508});
+        out.SetScale(static_cast<float>(dc.GetDeviceCaps(LOGPIXELSX)) / 25.4f);
+        ASSERT_EQ(out.BeginDraw(), 1);
+        EXPECT_NEAR(out.GetUsableHeight(), 247.0, 1.0);
+        CRefPtr<api::IGFXFont> font(out.CreateFont());
+        font->Create(u"Verdana", 4.0, 0, 0, 0, 0.0);
+        api::IGFXResource* previous = out.SelectResource(font.Get());
+        for (int line = 0; line < 100; ++line)
+        {
+            out.SetOrigin(CGFXPoint{15.0f, 6.0f * static_cast<float>(line)});
+            out.TextOut(u"Route plan line", 0.0f, 0.0f, 0x24);
+        }
+        out.SelectResource(previous);
+        out.EndDraw();
+        EXPECT_EQ(out.GetPagesBegun(), 3);
+    }
+    dc.EndPage();
+    ASSERT_GT(dc.EndDoc(), 0);
+
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {path});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    EXPECT_TRUE(info.readAllStandardOutput().contains("Pages:           3"));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QByteArray words = text.readAllStandardOutput();
+    EXPECT_EQ(words.count("Printout header"), 3);
+    EXPECT_EQ(words.count("Printout footer"), 3);
+    EXPECT_EQ(words.count("Route plan line"), 100);
 }
 
 } // namespace
