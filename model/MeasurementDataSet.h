@@ -23,7 +23,7 @@ public:
     CImplMeasurementDataSet& operator=(const CImplMeasurementDataSet&) = delete;
 
     // Appends without sorting; callers that add readings sort afterwards.
-    bool AddPoint(std::unique_ptr<T> point)
+    [[nodiscard]] bool AddPoint(std::unique_ptr<T> point)
     {
         if (!point)
             return false;

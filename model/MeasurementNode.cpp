@@ -41,7 +41,8 @@ void CMeasurementNode::CloneBaseInto(CMeasurementNode& clone) const
         if (!child)
             continue;
         const CRefPtr<CMeasurementNode> copy = child->Clone();
-        clone.AddChild(copy.Get());
+        // A new node refuses no new child.
+        static_cast<void>(clone.AddChild(copy.Get()));
     }
     clone.SetModifiedFlag(true);
 }

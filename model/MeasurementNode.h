@@ -77,8 +77,8 @@ public:
     [[nodiscard]] CMeasurementNode* GetChildAt(int index) const;
     [[nodiscard]] bool HasChild(const CMeasurementNode* node) const;
     [[nodiscard]] bool IsSelfOrAncestorOf(const CMeasurementNode* node) const;
-    bool AddChild(CMeasurementNode* node);
-    bool RemoveChild(CMeasurementNode* node);
+    [[nodiscard]] bool AddChild(CMeasurementNode* node);
+    [[nodiscard]] bool RemoveChild(CMeasurementNode* node);
     bool RemoveChildAt(int index);
     [[nodiscard]] CMeasurementNode* FindChildByName(const CString& name) const;
 

@@ -96,9 +96,9 @@ public:
     [[nodiscard]] CMeasurementNode* FindNodeByChannel(int32_t slot);
     [[nodiscard]] CMeasurementGroupNode* GetBalancingReportsGroup();
     void SortAllDataSets();
-    bool RemoveNode(CMeasurementNode* node);
-    bool AddRootNode(CMeasurementNode* node, bool mirror);
-    bool AddNode(CMeasurementNode* node, CMeasurementNode* parent);
+    [[nodiscard]] bool RemoveNode(CMeasurementNode* node);
+    [[nodiscard]] bool AddRootNode(CMeasurementNode* node, bool mirror);
+    [[nodiscard]] bool AddNode(CMeasurementNode* node, CMeasurementNode* parent);
 
     // The tree that mirrors this project; not counted. DetachTree empties it and must run on the
     // user-interface thread before the owner lets the project go.
@@ -106,7 +106,7 @@ public:
     void DetachTree();
     [[nodiscard]] api::INodeTree* GetAttachedTree() const { return m_tree; }
 
-    bool FillTree(api::INodeTree& tree, UINT flags);
+    [[nodiscard]] bool FillTree(api::INodeTree& tree, UINT flags);
     [[nodiscard]] api::HNodeTreeItem InsertNodeItem(api::INodeTree& tree, api::HNodeTreeItem parent,
                                                     CMeasurementNode* node);
     bool InsertChildItems(api::INodeTree& tree, api::HNodeTreeItem item, CMeasurementNode* node, UINT flags);
@@ -143,7 +143,7 @@ public:
     // since (the damaged file is kept as "<name>.bak" then).
     [[nodiscard]] bool Load(const CString& fileName) override;
     [[nodiscard]] bool Save(const CString& fileName) override;
-    bool FillTree(api::INodeTree& tree);
+    [[nodiscard]] bool FillTree(api::INodeTree& tree);
 
 private:
     bool m_loadFailed = false;

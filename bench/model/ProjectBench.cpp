@@ -97,12 +97,15 @@ CRefPtr<CProject> MakeProject()
         const CRefPtr<CVibrationMeasurementNode> node = new CVibrationMeasurementNode();
         node->SetName(u"Bearing");
         node->SetStorageSlot(m + 1);
+        bool added = true;
         for (int i = 0; i < kPointsPerMeasurement; ++i)
-            node->AddPoint(
+            added &= node->AddPoint(
                 std::make_unique<CVibDataPoint>(COleDateTime(40000.0 + i / 96.0), 0.01 * i, 2.5, 30.0));
-        machine->AddChild(node.Get());
+        if (!added || !machine->AddChild(node.Get()))
+            std::abort();
     }
-    project->AddRootNode(machine.Get(), false);
+    if (!project->AddRootNode(machine.Get(), false))
+        std::abort();
     project->EnsureBalancingReportsGroup();
     return project;
 }

@@ -44,7 +44,7 @@ TEST(MeasurementTest, NewMeasurementsHaveTheirDefaults)
 TEST(MeasurementTest, NodeValueIsTheStoredQuantityOfItsUnit)
 {
     CVibrationMeasurementNode node;
-    node.AddPoint(Vib(1.0, 0.5, 2.0, 30.0));
+    ASSERT_TRUE(node.AddPoint(Vib(1.0, 0.5, 2.0, 30.0)));
     const std::pair<int32_t, double> cases[] = {
         {0x1204, 0.5}, {0x2202, 2.0}, {0x3303, 30.0}, {0x4106, -1.0}, {0x0000, -1.0}};
     for (const auto& [unit, value] : cases)
@@ -56,7 +56,7 @@ TEST(MeasurementTest, NodeValueIsTheStoredQuantityOfItsUnit)
     EXPECT_EQ(node.GetValue(-1), -1.0);
 
     CTemperatureMeasurementNode temperature;
-    temperature.AddPoint(std::make_unique<CTemperatureDataPoint>(COleDateTime(1.0), 21.5));
+    ASSERT_TRUE(temperature.AddPoint(std::make_unique<CTemperatureDataPoint>(COleDateTime(1.0), 21.5)));
     EXPECT_EQ(temperature.GetValue(0), 21.5);
     EXPECT_EQ(temperature.GetValue(1), -1.0);
 }
@@ -87,12 +87,12 @@ TEST(MeasurementTest, ChangesMarkTheNodeButEqualValuesDoNot)
     CTemperatureMeasurementNode t;
     t.SetUnit(1);
     EXPECT_FALSE(t.IsModified());
-    t.AddPoint(std::make_unique<CTemperatureDataPoint>(COleDateTime(1.0), 20.0));
+    ASSERT_TRUE(t.AddPoint(std::make_unique<CTemperatureDataPoint>(COleDateTime(1.0), 20.0)));
     EXPECT_TRUE(t.IsModified()) << "the data set's flag counts";
 
     // A balancing report's state is the node's alone.
     CBalanceMeasurementNode b;
-    b.AddPoint(std::make_unique<CBalanceDataPoint>());
+    ASSERT_TRUE(b.AddPoint(std::make_unique<CBalanceDataPoint>()));
     EXPECT_FALSE(b.IsModified());
 }
 
@@ -121,7 +121,7 @@ TEST(MeasurementTest, SortCopesWithNullEntriesAndDatesThatAreNotNumbers)
     CVibrationMeasurementNode set;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     for (double date : {5.0, nan, 2.0, nan, 1.0})
-        set.AddPoint(Vib(date));
+        ASSERT_TRUE(set.AddPoint(Vib(date)));
     set.SetSize(7);
     ASSERT_TRUE(set.Sort());
     EXPECT_EQ(set.GetAt(0)->m_timestamp.m_dt, 1.0);
@@ -137,7 +137,7 @@ TEST(MeasurementTest, SetSizeShrinksAndGrows)
 {
     CVibrationMeasurementNode set;
     for (double date : {1.0, 2.0, 3.0})
-        set.AddPoint(Vib(date));
+        ASSERT_TRUE(set.AddPoint(Vib(date)));
     set.SetSize(5);
     EXPECT_EQ(set.GetSize(), 5);
     EXPECT_EQ(set.GetAt(3), nullptr);
@@ -154,9 +154,9 @@ TEST(MeasurementTest, TimeSpanRunsFromFirstToLastPoint)
     CVibrationMeasurementNode set;
     EXPECT_EQ(set.GetTimeSpan().GetTotalDays(), 0.0);
     EXPECT_EQ(set.GetTimeSpan().GetStatus(), COleDateTimeSpan::valid);
-    set.AddPoint(Vib(40000.25));
+    ASSERT_TRUE(set.AddPoint(Vib(40000.25)));
     EXPECT_EQ(set.GetTimeSpan().GetTotalDays(), 0.0);
-    set.AddPoint(Vib(40001.25));
+    ASSERT_TRUE(set.AddPoint(Vib(40001.25)));
     EXPECT_EQ(set.GetTimeSpan().GetTotalDays(), 1.0);
     set.SetSize(3);
     EXPECT_EQ(set.GetTimeSpan().GetTotalDays(), 0.0) << "a null last entry";

@@ -62,7 +62,7 @@ TEST(NodeTreeTest, RemovalHandsOverOrReleasesTheListReference)
 {
     const CRefPtr<CMeasurementNode> parent = Group(u"p");
     CMeasurementNode* child = new CMeasurementGroupNode();
-    parent->AddChild(child);
+    ASSERT_TRUE(parent->AddChild(child));
     parent->SetModifiedFlag(false);
     EXPECT_EQ(child->GetRefCount(), 1);
 
@@ -74,7 +74,7 @@ TEST(NodeTreeTest, RemovalHandsOverOrReleasesTheListReference)
     child->Release();
 
     const CRefPtr<CMeasurementNode> kept = Group(u"kept");
-    parent->AddChild(kept.Get());
+    ASSERT_TRUE(parent->AddChild(kept.Get()));
     parent->SetModifiedFlag(false);
     EXPECT_FALSE(parent->RemoveChildAt(1));
     EXPECT_TRUE(parent->RemoveChildAt(0));
@@ -86,7 +86,7 @@ TEST(NodeTreeTest, MovesSwapSiblingsWithoutMarkingModified)
 {
     const CRefPtr<CMeasurementNode> parent = Group(u"p"), a = Group(u"a"), b = Group(u"b"), c = Group(u"c");
     for (const auto& n : {a, b, c})
-        parent->AddChild(n.Get());
+        ASSERT_TRUE(parent->AddChild(n.Get()));
     parent->SetModifiedFlag(false);
 
     EXPECT_FALSE(parent->MoveChildUp(a.Get()));
@@ -105,7 +105,7 @@ TEST(NodeTreeTest, MovesSwapSiblingsWithoutMarkingModified)
 TEST(NodeTreeTest, NamesCompareExactlyButAreFoundIgnoringCase)
 {
     const CRefPtr<CMeasurementNode> parent = Group(u"p"), pump = Group(u"pump");
-    parent->AddChild(pump.Get());
+    ASSERT_TRUE(parent->AddChild(pump.Get()));
 
     pump->SetName(u"pump");
     EXPECT_FALSE(pump->GetModifiedFlag());
@@ -134,9 +134,9 @@ TEST(NodeTreeTest, WalkStopsOnlyTheListInWhichTheVisitorGaveZero)
     const CRefPtr<CMeasurementNode> root = Group(u"r"), a = Group(u"a"), b = Group(u"b"), c = Group(u"c");
     const CRefPtr<CMeasurementNode> a1 = Group(u"a1"), a2 = Group(u"a2"), a3 = Group(u"a3");
     for (const auto& n : {a, b, c})
-        root->AddChild(n.Get());
+        ASSERT_TRUE(root->AddChild(n.Get()));
     for (const auto& n : {a1, a2, a3})
-        a->AddChild(n.Get());
+        ASSERT_TRUE(a->AddChild(n.Get()));
 
     SRecorder deep;
     deep.stopAt = a2.Get();
@@ -152,7 +152,7 @@ TEST(NodeTreeTest, WalkStopsOnlyTheListInWhichTheVisitorGaveZero)
 TEST(NodeTreeTest, ModifiedChildMarksItsParentForGood)
 {
     const CRefPtr<CMeasurementNode> parent = Group(u"p"), child = Group(u"c");
-    parent->AddChild(child.Get());
+    ASSERT_TRUE(parent->AddChild(child.Get()));
     parent->SetModifiedFlag(false);
     EXPECT_FALSE(parent->IsModified());
 
@@ -176,8 +176,8 @@ TEST(NodeTreeTest, CloneCopiesStructureAndSettingsButNoSlotsOrData)
     vib->SetMeasurementType(MEASUREMENT_BEARING_CONDITION);
     vib->SetDirection(DIRECTION_AXIAL);
     for (int i = 0; i < 500; ++i)
-        vib->AddPoint(std::make_unique<CVibDataPoint>(COleDateTime(40000.0 + i), 1.0, 2.0, 3.0));
-    machine->AddChild(vib.Get());
+        ASSERT_TRUE(vib->AddPoint(std::make_unique<CVibDataPoint>(COleDateTime(40000.0 + i), 1.0, 2.0, 3.0)));
+    ASSERT_TRUE(machine->AddChild(vib.Get()));
 
     const CRefPtr<CMeasurementNode> clone = machine->Clone();
     EXPECT_EQ(clone->GetRefCount(), 1);

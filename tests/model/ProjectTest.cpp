@@ -42,10 +42,10 @@ protected:
         m_other = Make(u"Other", GROUP_GENERIC);
         m_otherVib = Make<CVibrationMeasurementNode>(u"Other vib");
         m_otherVib->SetStorageSlot(5);
-        m_plant->AddChild(m_machine.Get());
-        m_machine->AddChild(m_vib.Get());
-        m_machine->AddChild(m_temp.Get());
-        m_other->AddChild(m_otherVib.Get());
+        ASSERT_TRUE(m_plant->AddChild(m_machine.Get()));
+        ASSERT_TRUE(m_machine->AddChild(m_vib.Get()));
+        ASSERT_TRUE(m_machine->AddChild(m_temp.Get()));
+        ASSERT_TRUE(m_other->AddChild(m_otherVib.Get()));
         ASSERT_TRUE(m_project->AddRootNode(m_plant.Get(), false));
         ASSERT_TRUE(m_project->AddRootNode(m_other.Get(), false));
     }
@@ -113,7 +113,7 @@ TEST_F(ProjectTest, LookupsOverTheWholeTree)
     // A "Balancing reports" group below another group is found; no second one is added.
     EXPECT_EQ(m_project->GetBalancingReportsGroup(), nullptr);
     const CRefPtr<CMeasurementGroupNode> reports = Make(u"Reports", GROUP_BALANCING_REPORTS);
-    m_other->AddChild(reports.Get());
+    ASSERT_TRUE(m_other->AddChild(reports.Get()));
     EXPECT_TRUE(m_project->EnsureBalancingReportsGroup());
     EXPECT_EQ(m_project->GetRootCount(), 2);
     EXPECT_EQ(m_project->GetBalancingReportsGroup(), reports.Get());
@@ -190,7 +190,7 @@ TEST_F(ProjectTest, FillTreeMirrorsTheNodesWithKindsImagesAndReferences)
 TEST_F(ProjectTest, FillFlagsStopTheDescentBelowMeasurements)
 {
     const CRefPtr<CMeasurementNode> below = Make(u"Below");
-    m_vib->AddChild(below.Get());
+    ASSERT_TRUE(m_vib->AddChild(below.Get()));
 
     CFakeNodeTree tree;
     ASSERT_TRUE(m_project->FillTree(tree, 0));
@@ -217,7 +217,7 @@ TEST_F(ProjectTest, AddNodeInsertsUnderTheParentItemOrTheProjectItem)
     ASSERT_TRUE(m_project->FillTree(tree, 0));
 
     const CRefPtr<CMeasurementNode> point = Make(u"Point", GROUP_MEASUREMENT_GROUP);
-    point->AddChild(Make<CVibrationMeasurementNode>(u"New vib").Get());
+    ASSERT_TRUE(point->AddChild(Make<CVibrationMeasurementNode>(u"New vib").Get()));
     ASSERT_TRUE(m_project->AddNode(point.Get(), m_machine.Get()));
     EXPECT_EQ(tree.ItemOf(point.Get())->parent, tree.ItemOf(m_machine.Get()));
     EXPECT_EQ(tree.ItemOf(point->GetChildAt(0))->parent, tree.ItemOf(point.Get()));
@@ -225,7 +225,7 @@ TEST_F(ProjectTest, AddNodeInsertsUnderTheParentItemOrTheProjectItem)
 
     // A parent without an item: the new item goes under the project-name item.
     const CRefPtr<CMeasurementNode> hidden = Make(u"Hidden");
-    m_machine->AddChild(hidden.Get());
+    ASSERT_TRUE(m_machine->AddChild(hidden.Get()));
     const CRefPtr<CMeasurementNode> late = Make(u"Late");
     ASSERT_TRUE(m_project->AddNode(late.Get(), hidden.Get()));
     EXPECT_EQ(tree.ItemOf(late.Get())->parent, tree.items[0].get());
@@ -249,7 +249,7 @@ TEST_F(ProjectTest, FailedAddRootNodeLeavesNothingBehind)
     m_project->SetModifiedFlag(false);
 
     const CRefPtr<CMeasurementNode> machine = Make(u"New machine", GROUP_MACHINE);
-    machine->AddChild(Make<CVibrationMeasurementNode>(u"A").Get());
+    ASSERT_TRUE(machine->AddChild(Make<CVibrationMeasurementNode>(u"A").Get()));
     tree.failInsertAfter = static_cast<int>(items) + 1; // the machine's item, not its child's
     EXPECT_FALSE(m_project->AddRootNode(machine.Get(), true));
     EXPECT_EQ(m_project->GetRootCount(), 2);
@@ -262,7 +262,7 @@ TEST_F(ProjectTest, TemplatesGoUnderTheTemplatesItem)
 {
     CTemplateProject templates;
     const CRefPtr<CMeasurementNode> press = Make(u"Press", GROUP_MACHINE);
-    press->AddChild(Make<CVibrationMeasurementNode>(u"Bearing").Get());
+    ASSERT_TRUE(press->AddChild(Make<CVibrationMeasurementNode>(u"Bearing").Get()));
     ASSERT_TRUE(templates.AddRootNode(press.Get(), false));
 
     CFakeNodeTree tree;
@@ -294,7 +294,7 @@ protected:
 
 TEST_F(ProjectFileTest, SaveAndLoadRoundTrip)
 {
-    m_vib->AddPoint(std::make_unique<CVibDataPoint>(COleDateTime(40000.5), 0.5, 2.5, 25.0));
+    ASSERT_TRUE(m_vib->AddPoint(std::make_unique<CVibDataPoint>(COleDateTime(40000.5), 0.5, 2.5, 25.0)));
     EXPECT_TRUE(m_project->IsModified());
     const CString path = m_folder.CPath("plant.lmp");
     ASSERT_TRUE(m_project->Save(path));
@@ -326,7 +326,7 @@ TEST_F(ProjectFileTest, FailedSaveKeepsTheOldFileAndTheModifiedFlags)
     const std::vector<uint8_t> before = CTempFolder::ReadBytes(m_folder.Path("plant.lmp"));
 
     m_temp->SetName(u"Renamed");
-    m_vib->AddPoint(std::make_unique<CVibDataPoint>(COleDateTime(40000.5), 0.5, 2.5, 25.0));
+    ASSERT_TRUE(m_vib->AddPoint(std::make_unique<CVibDataPoint>(COleDateTime(40000.5), 0.5, 2.5, 25.0)));
     {
         const platform::CSafeFileWriter::CTestWriteLimit diskFull(40);
         EXPECT_FALSE(m_project->Save(m_folder.CPath("other.lmp")));
