@@ -1,5 +1,10 @@
 #include "platform/ui/Controls.h"
 
+#include "platform/ui/Button.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/Static.h"
 #include "platform/ui/WindowClass.h"
 
 namespace platform::ui
@@ -7,7 +12,9 @@ namespace platform::ui
 
 std::span<const CWindowClass* const> StandardWindowClasses()
 {
-    static const CWindowClass* const classes[] = {nullptr};
+    static const CWindowClass* const classes[] = {&ButtonWindowClass(), &StaticWindowClass(),
+                                                  &EditWindowClass(), &ComboBoxWindowClass(),
+                                                  &ListBoxWindowClass()};
     return classes;
 }
 

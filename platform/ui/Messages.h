@@ -10,6 +10,9 @@ class QWidget;
 using HWND = QWidget*;
 using LPCTSTR = const char16_t*;
 using LPTSTR = char16_t*;
+using DWORD_PTR = std::uintptr_t;
+using ULONG_PTR = std::uintptr_t;
+using LONG_PTR = std::intptr_t;
 
 constexpr WORD LOWORD(std::uintptr_t v)
 {

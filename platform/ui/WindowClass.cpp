@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QVariant>
 #include <QWidget>
 
@@ -226,6 +227,8 @@ void SetWidgetText(QWidget* widget, const CString& text)
     {
         QString plain = q;
         plain.replace(u"\r\n"_qs, u"\n"_qs);
+        // A multi-line field does not report text that the program sets.
+        const QSignalBlocker block(multi);
         multi->setPlainText(plain);
         return;
     }
