@@ -122,6 +122,8 @@ TEST(ResourceXml, LoadingTakesEveryChildAsTheSetsKind)
     brushes->AddChildElement(u"brush")->SetAttribute(u"color", u"#ff00ff00");
     xmlelement* decimal = brushes->AddChildElement(u"brush");
     decimal->SetAttribute(u"id", u"18446744073709551615"); // no id at all
+    for (const char16_t* bad : {u"-3", u"12a", u"", u"18446744073709551616", u" 7"})
+        brushes->AddChildElement(u"brush")->SetAttribute(u"id", bad);
     xmlelement* big = brushes->AddChildElement(u"brush");
     big->SetAttribute(u"id", u"18446744073709551614");
     big->SetAttribute(u"color", u"255");

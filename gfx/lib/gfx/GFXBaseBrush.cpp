@@ -12,7 +12,7 @@ int CGFXBaseBrush::Serialize(stdex::xml::CSerialize* cursor)
     std::uint64_t id = GetId();
     std::uint32_t color = m_color;
     auto style = static_cast<unsigned>(m_style);
-    cursor->SerializeId(u"id", id);
+    SerializeResourceId(cursor, id);
     cursor->SerializeColor(u"color", color);
     cursor->SerializeUInt(u"style", style);
     if (cursor->IsLoading())

@@ -19,7 +19,7 @@ int CGFXBaseFont::Serialize(stdex::xml::CSerialize* cursor)
     auto underline = static_cast<unsigned>(m_underline);
     double rotation = m_rotation;
     std::uint32_t color = m_color;
-    cursor->SerializeId(u"id", id);
+    SerializeResourceId(cursor, id);
     cursor->SerializeString(u"name", name);
     cursor->SerializeDouble(u"height", height);
     cursor->SerializeUInt(u"bold", bold);

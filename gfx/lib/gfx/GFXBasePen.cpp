@@ -13,7 +13,7 @@ int CGFXBasePen::Serialize(stdex::xml::CSerialize* cursor)
     std::uint32_t color = m_color;
     auto style = static_cast<unsigned>(m_style);
     double width = m_width;
-    cursor->SerializeId(u"id", id);
+    SerializeResourceId(cursor, id);
     cursor->SerializeColor(u"color", color);
     cursor->SerializeUInt(u"style", style);
     cursor->SerializeDouble(u"width", width);

@@ -45,6 +45,10 @@ public:
     }
     void Reset() { Set(~0u, ~0u); }
 
+    // The decimal text of an unsigned 64-bit id; false (and no change) for
+    // anything else, a sign, a fraction or a value that does not fit.
+    [[nodiscard]] static bool ParseDecimal(const char16_t* text, std::uint64_t& value);
+
     // A fresh random id whose top byte is the kind. Uniqueness within a manager
     // is the manager's job (it draws again on a collision).
     [[nodiscard]] static CGFXID NewId(int kind);

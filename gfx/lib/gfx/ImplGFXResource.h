@@ -7,6 +7,11 @@
 
 #include <memory>
 
+namespace stdex::xml
+{
+class CSerialize;
+}
+
 namespace lib::gfx
 {
 
@@ -52,6 +57,11 @@ private:
     int m_replaced = 0;
     float m_realisedScale = 1.0f;
 };
+
+// The "id" attribute of a resource element. Loading reads it strictly as an
+// unsigned decimal: anything else leaves the id unset, so that the resource
+// has no place in a set.
+void SerializeResourceId(stdex::xml::CSerialize* cursor, std::uint64_t& id);
 
 // Clone of a resource: a new object of the same class filled by CopyFrom, without id.
 template <class Final>
