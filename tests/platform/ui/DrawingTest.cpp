@@ -1,6 +1,8 @@
 #include "platform/ui/DC.h"
+#include "platform/ui/GlobalData.h"
 #include "platform/ui/SysColor.h"
 
+#include <QFontInfo>
 #include <QImage>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -481,6 +483,33 @@ TEST(Printing, PdfPagesThroughTheDeviceContext)
     const QByteArray bytes = file.readAll();
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page "), 2) << "two pages";
+}
+
+TEST(Fonts, WindowsFacesResolveToInstalledFonts)
+{
+    struct Case
+    {
+        const char16_t* face;
+        const char* family;
+    };
+    const Case cases[] = {
+        {u"Verdana", "DejaVu Sans"},
+        {u"Arial", "Liberation Sans"},
+        {u"Times New Roman", "Liberation Serif"},
+        {u"Calibri", "Liberation Sans"},
+        {u"ms sans serif", "DejaVu Sans"},
+        {u"", "DejaVu Sans"},
+    };
+    for (const Case& c : cases)
+    {
+        const QString family = platform::ui::ResolveFaceName(c.face);
+        EXPECT_EQ(family, c.family);
+        EXPECT_EQ(QFontInfo(QFont(family)).family(), c.family) << "installed";
+    }
+    LOGFONTW lf;
+    ASSERT_GT(afxGlobalData.fontBold.GetLogFont(&lf), 0);
+    EXPECT_EQ(lf.lfWeight, FW_BOLD);
+    EXPECT_EQ(afxGlobalData.clrBtnFace, GetSysColor(COLOR_BTNFACE));
 }
 
 TEST(SystemColours, FixedTable)
