@@ -4,6 +4,7 @@
 
 #include <QFontInfo>
 #include <QImage>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
@@ -450,6 +451,45 @@ TEST_F(MemoryDrawing, BitmapsConvertToAndFromImage32)
 
     EXPECT_EQ(CreateCompatibleBitmap(nullptr, 0, 5), nullptr);
     EXPECT_EQ(CreateCompatibleBitmap(nullptr, CImage32::kMaxSide + 1, 1), nullptr);
+}
+
+TEST_F(MemoryDrawing, DoubleBufferCopiesItsRectangleWhenItGoes)
+{
+    {
+        CMemDC buffer(m_dc, CRect(10, 5, 20, 15));
+        ASSERT_TRUE(buffer.IsMemDC());
+        CDC& dc = buffer.GetDC();
+        dc.FillSolidRect(0, 0, 40, 30, kRed);
+        dc.FillSolidRect(12, 7, 2, 2, kBlack);
+        EXPECT_EQ(PixelsOf(kRed).size(), 0u) << "nothing reaches the target before the copy";
+    }
+    EXPECT_EQ(PixelsOf(kRed).size(), 100u - 4u);
+    EXPECT_EQ(At(10, 5), kRed);
+    EXPECT_EQ(At(19, 14), kRed);
+    EXPECT_EQ(At(12, 7), kBlack);
+    EXPECT_EQ(At(20, 14), kWhite);
+}
+
+TEST(PainterDrawing, KeepsThePaintersClip)
+{
+    QImage image(20, 20, QImage::Format_ARGB32);
+    image.fill(0xFFFFFFFFu);
+    {
+        QPainter painter(&image);
+        painter.setClipRect(QRect(0, 0, 10, 20));
+        CDC dc(&painter);
+        ASSERT_NE(dc.GetSafeHdc(), nullptr);
+        dc.FillSolidRect(0, 0, 20, 20, kRed);
+        CRect box;
+        dc.GetClipBox(&box);
+        EXPECT_EQ(box, CRect(0, 0, 10, 20));
+        dc.IntersectClipRect(0, 0, 20, 5);
+        dc.FillSolidRect(0, 0, 20, 20, kBlack);
+    }
+    EXPECT_EQ(image.pixel(9, 19), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(9, 4), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(9, 5), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(10, 0), qRgb(255, 255, 255));
 }
 
 TEST(Printing, PdfPagesThroughTheDeviceContext)
