@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -344,6 +345,33 @@ TEST_F(ProjectFileTest, FailedSaveKeepsTheOldFileAndTheModifiedFlags)
     EXPECT_FALSE(m_project->Save(m_folder.CPath("no/such/folder/plant.lmp")));
     ASSERT_TRUE(m_project->Save(path));
     EXPECT_FALSE(m_project->IsModified());
+}
+
+TEST_F(ProjectFileTest, ReadingsAppendedUnderTheLockWhileSavingAndSorting)
+{
+    // The way a reading arrives from another thread: find the measurement and append, holding the lock.
+    std::thread feeder(
+        [this]
+        {
+            for (int i = 0; i < 20000; ++i)
+            {
+                CSingleLock lock(m_project.Get(), true);
+                auto* node = dynamic_cast<CVibrationMeasurementNode*>(m_project->FindNodeByChannel(5));
+                ASSERT_TRUE(node);
+                ASSERT_TRUE(node->AddPoint(
+                    std::make_unique<CVibDataPoint>(COleDateTime(50000.0 - i), 1.0, 2.0, 3.0)));
+            }
+        });
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_TRUE(m_project->Save(m_folder.CPath("plant.lmp")));
+        m_project->SortAllDataSets();
+    }
+    feeder.join();
+
+    m_project->SortAllDataSets();
+    EXPECT_EQ(m_otherVib->GetSize(), 20000);
+    EXPECT_EQ(m_otherVib->GetAt(0)->m_timestamp.m_dt, 50000.0 - 19999);
 }
 
 class TemplateFileTest : public ::testing::Test
