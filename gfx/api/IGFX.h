@@ -3,6 +3,7 @@
 #include "gfx/api/IGFXResource.h"
 #include "gfx/lib/gfx/GFXPoint.h"
 #include "gfx/lib/gfx/GFXRect.h"
+#include "platform/ui/GdiTypes.h"
 #include "platform/ui/Geometry.h"
 
 class CWnd;
@@ -16,12 +17,6 @@ namespace api
 {
 
 class IGFXResourceManager;
-
-// Device capability indexes answered by GetDeviceMetric.
-inline constexpr int GFX_HORZSIZE = 4; // page width, mm
-inline constexpr int GFX_VERTSIZE = 6; // page height, mm
-inline constexpr int GFX_LOGPIXELSX = 88;
-inline constexpr int GFX_LOGPIXELSY = 90;
 
 // TextOut flags.
 inline constexpr unsigned GFX_TEXT_CENTER_X = 0x01;
@@ -139,7 +134,8 @@ public:
 
     // 0 start document (name), 1 start page, 2 end page, 3 end document.
     virtual int Document(int operation, const char16_t* name) = 0;
-    // HORZSIZE and VERTSIZE in mm, LOGPIXELSX and LOGPIXELSY; 0 for any other index.
+    // The device capability indexes HORZSIZE and VERTSIZE (the page in mm),
+    // LOGPIXELSX and LOGPIXELSY; 0 for any other index.
     [[nodiscard]] virtual float GetDeviceMetric(int index) = 0;
 
     virtual int BeginClip() = 0;

@@ -42,9 +42,9 @@ public:
     }
     float GetDeviceMetric(int index) override
     {
-        if (index == api::GFX_HORZSIZE)
+        if (index == HORZSIZE)
             return m_width;
-        if (index == api::GFX_VERTSIZE)
+        if (index == VERTSIZE)
             return m_height;
         return 0.0f;
     }

@@ -199,8 +199,8 @@ TEST_F(Vexlo, FailedSaveReportsFailure)
 TEST_F(Vexlo, ReportsThePageItWasGiven)
 {
     m_pdf->SetPageHeight(250.0);
-    EXPECT_FLOAT_EQ(m_pdf->GetDeviceMetric(api::GFX_VERTSIZE), 250.0f);
-    EXPECT_FLOAT_EQ(m_pdf->GetDeviceMetric(api::GFX_HORZSIZE), 210.0f);
+    EXPECT_FLOAT_EQ(m_pdf->GetDeviceMetric(VERTSIZE), 250.0f);
+    EXPECT_FLOAT_EQ(m_pdf->GetDeviceMetric(HORZSIZE), 210.0f);
     EXPECT_FLOAT_EQ(m_pdf->GetDeviceMetric(12), 0.0f);
 }
 

@@ -27,8 +27,8 @@ public:
     {
         if (!TBase::BeginDraw())
             return 0;
-        const double width = TBase::GetDeviceMetric(api::GFX_HORZSIZE);
-        const double height = TBase::GetDeviceMetric(api::GFX_VERTSIZE);
+        const double width = TBase::GetDeviceMetric(HORZSIZE);
+        const double height = TBase::GetDeviceMetric(VERTSIZE);
         m_pageRect = Band(0.0, 0.0, width, height);
         if (!m_flow.Start(height, GetHeaderHeight(), GetFooterHeight()))
         {

@@ -7,7 +7,7 @@ int CGFXPrintSimpleReport::BeginDraw()
 {
     if (!GetInner()->BeginDraw())
         return 0;
-    const double pageHeight = GetInner()->GetDeviceMetric(api::GFX_VERTSIZE);
+    const double pageHeight = GetInner()->GetDeviceMetric(VERTSIZE);
     if (!m_flow.Start(pageHeight, GetHeaderHeight(), GetFooterHeight()))
     {
         GetInner()->EndDraw();
