@@ -1,6 +1,7 @@
 #include "VexloGFX.h"
 
 #include "gfx/lib/gfx/ImplNakedResource.h"
+#include "gfx/lib/gfx/TextPlacement.h"
 #include "platform/base/SafeFileWriter.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/GdiObject.h"
@@ -396,12 +397,8 @@ float CVexloGFX::TextOut(const char16_t* text, float x, float y, unsigned flags)
     QPointF shift(0.0, 0.0);
     if (flags & api::GFX_TEXT_ALIGN)
     {
-        if (flags & api::GFX_TEXT_RIGHT)
-            shift.rx() -= cx;
-        else if (flags & api::GFX_TEXT_CENTER_X)
-            shift.rx() -= cx / 2.0;
-        if (!(flags & api::GFX_TEXT_TOP))
-            shift.ry() -= (flags & api::GFX_TEXT_CENTER_Y) ? cy / 2.0 : cy;
+        const auto placed = lib::gfx::AlignText<double>(0.0, 0.0, cx, cy, flags & ~api::GFX_TEXT_VERTICAL);
+        shift = QPointF(placed.x, placed.y);
     }
     const double rotation = (flags & api::GFX_TEXT_VERTICAL) ? 90.0 : m_fontRotation;
     painter->save();
@@ -422,7 +419,9 @@ float CVexloGFX::DrawText(const char16_t* text, float left, float top, float rig
         return 0.0f;
     const QRectF rect = QRectF(ToPage(left, top), ToPage(right, bottom)).normalized();
     const QString string = QString::fromUtf16(text);
-    const int flags = ToTextFlags(format & ~api::GFX_DRAWTEXT_ROTATED);
+    if (format & api::GFX_DRAWTEXT_ROTATED)
+        return DrawRotatedText(string, rect, format);
+    const int flags = ToTextFlags(format);
     QRectF bounds;
     if (format & DT_CALCRECT)
         bounds = PageMetrics(m_font).boundingRect(rect, flags, string);
@@ -435,6 +434,28 @@ float CVexloGFX::DrawText(const char16_t* text, float left, float top, float rig
         painter->restore();
     }
     return static_cast<float>(bounds.height() / PixelsPerMillimetre);
+}
+
+float CVexloGFX::DrawRotatedText(const QString& text, const QRectF& rect, unsigned format)
+{
+    // Placed as the GDI surface places it, at the selected font's rotation,
+    // with the text's bottom on the placed point.
+    QPainter* painter = Painter();
+    const QFontMetricsF metrics = PageMetrics(m_font);
+    double w = 0.0;
+    double h = 0.0;
+    lib::gfx::RotatedBox(metrics.horizontalAdvance(text), metrics.height(), m_fontRotation, w, h);
+    const auto at =
+        lib::gfx::AlignRotatedText<double>(rect.left(), rect.top(), rect.right(), rect.bottom(), w, h,
+                                           lib::gfx::IsVerticalEscapement(m_fontRotation), format);
+    painter->save();
+    painter->setFont(m_font);
+    painter->setPen(m_textColor);
+    painter->translate(at.x, at.y);
+    painter->rotate(-m_fontRotation);
+    painter->drawText(QPointF(0.0, -metrics.descent()), text);
+    painter->restore();
+    return 0.0f;
 }
 
 int CVexloGFX::StretchBitmap(HBITMAP bitmap, int sourceWidth, int sourceHeight, float left, float top,

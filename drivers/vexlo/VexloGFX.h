@@ -71,6 +71,7 @@ private:
     [[nodiscard]] double ToPageLength(float length);
     [[nodiscard]] QFont PageFont(const api::IGFXFont& font);
     void Shape(const QPainterPath& shape);
+    float DrawRotatedText(const QString& text, const QRectF& rect, unsigned format);
 
     double m_pageWidth = 210.0;
     double m_pageHeight = 297.0;

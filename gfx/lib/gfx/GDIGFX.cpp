@@ -1,5 +1,7 @@
 #include "gfx/lib/gfx/GDIGFX.h"
 
+#include "gfx/lib/gfx/TextPlacement.h"
+
 #include "gfx/lib/gfx/gdi/GDIUnits.h"
 #include "gfx/lib/gfx/gdi/ImplGDIFont.h"
 #include "gfx/lib/gfx/gdi/ImplGDISolidBrush.h"
@@ -356,23 +358,8 @@ int CGDIGFX::EndClip()
 
 POINT CGDIGFX::AlignText(int x, int y, int cx, int cy, unsigned flags)
 {
-    if (!(flags & api::GFX_TEXT_VERTICAL))
-    {
-        if (flags & api::GFX_TEXT_RIGHT)
-            x -= cx;
-        else if (flags & api::GFX_TEXT_CENTER_X)
-            x -= cx / 2;
-        if (!(flags & api::GFX_TEXT_TOP))
-            y -= (flags & api::GFX_TEXT_CENTER_Y) ? cy / 2 : cy;
-        return POINT{x, y};
-    }
-    if (flags & api::GFX_TEXT_RIGHT)
-        y += cx;
-    else if (flags & api::GFX_TEXT_CENTER_X)
-        x -= cx / 2;
-    if (!(flags & api::GFX_TEXT_TOP))
-        x -= (flags & api::GFX_TEXT_CENTER_Y) ? cy / 2 : cy;
-    return POINT{x, y};
+    const auto at = lib::gfx::AlignText<int>(x, y, cx, cy, flags);
+    return POINT{at.x, at.y};
 }
 
 float CGDIGFX::TextOut(const char16_t* text, float x, float y, unsigned flags)
@@ -394,24 +381,9 @@ float CGDIGFX::TextOut(const char16_t* text, float x, float y, unsigned flags)
 
 POINT CGDIGFX::AlignRotatedText(const RECT& rect, int w, int h, bool vertical, unsigned format)
 {
-    const int aw = std::abs(w);
-    const int ah = std::abs(h);
-    POINT at{rect.left + (w < 0 ? aw : 0), 0};
-    if (vertical)
-    {
-        at.y = rect.bottom - ah / 2;
-        return at;
-    }
-    at.y = rect.top + (h >= 0 ? ah : 0);
-    if (format & DT_CENTER)
-        at.x = rect.left + (rect.right - rect.left) / 2 - (w >= 0 ? aw / 2 : 0);
-    if (format & DT_RIGHT)
-        at.x = rect.right - (w >= 0 ? aw : 0);
-    if (format & DT_VCENTER)
-        at.y = rect.top + (rect.bottom + ah - rect.top) / 2;
-    if (format & DT_BOTTOM)
-        at.y = rect.bottom;
-    return at;
+    const auto at =
+        lib::gfx::AlignRotatedText<int>(rect.left, rect.top, rect.right, rect.bottom, w, h, vertical, format);
+    return POINT{at.x, at.y};
 }
 
 float CGDIGFX::DrawText(const char16_t* text, float left, float top, float right, float bottom,
@@ -429,13 +401,13 @@ float CGDIGFX::DrawText(const char16_t* text, float left, float top, float right
     const HGDIOBJ font = m_dc->GetCurrentObject(OBJ_FONT);
     const double degrees =
         font != nullptr && ::GetObjectW(font, sizeof(lf), &lf) > 0 ? lf.lfEscapement / 10.0 : 0.0;
-    const bool vertical = (degrees > 45.0 && degrees < 135.0) || (degrees > 225.0 && degrees < 315.0);
     const int length = static_cast<int>(std::char_traits<char16_t>::length(text));
     const CSize extent = m_dc->GetTextExtent(text, length);
-    const double radians = degrees * 0.017453292522222223;
-    const int w = ToDeviceInt(extent.cx * std::cos(radians) - extent.cy * std::sin(radians));
-    const int h = ToDeviceInt(extent.cx * std::sin(radians) + extent.cy * std::cos(radians));
-    const POINT at = AlignRotatedText(rect, w, h, vertical, format);
+    double boxW = 0.0;
+    double boxH = 0.0;
+    RotatedBox(extent.cx, extent.cy, degrees, boxW, boxH);
+    const POINT at =
+        AlignRotatedText(rect, ToDeviceInt(boxW), ToDeviceInt(boxH), IsVerticalEscapement(degrees), format);
     m_dc->SetTextAlign(TA_BOTTOM);
     m_dc->SetBkMode(TRANSPARENT);
     m_dc->ExtTextOut(at.x, at.y, ETO_CLIPPED, nullptr, text, length);
