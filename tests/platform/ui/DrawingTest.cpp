@@ -232,6 +232,31 @@ TEST_F(MemoryDrawing, TextLiesInsideItsMeasuredExtent)
     }
 }
 
+TEST_F(MemoryDrawing, TextWithAnEscapementRunsUpwards)
+{
+    TearDown();
+    Make(80, 120);
+    CFont font;
+    ASSERT_TRUE(font.CreateFont(-14, 0, 900, 900, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
+                                NONANTIALIASED_QUALITY, 0, u"Arial"));
+    m_dc.SelectObject(&font);
+    m_dc.SetBkMode(TRANSPARENT);
+    const CString text(u"Level 3");
+    const CSize extent = m_dc.GetTextExtent(text);
+    ASSERT_TRUE(m_dc.TextOut(30, 100, text));
+    // The baseline runs up from the reference point; the text's top faces left.
+    const CRect box(30, 100 - extent.cx, 30 + extent.cy, 101);
+    int inked = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 80; ++x)
+            if (At(x, y) != kWhite)
+            {
+                ++inked;
+                EXPECT_TRUE(box.PtInRect(CPoint(x, y))) << x << "," << y;
+            }
+    EXPECT_GT(inked, 30);
+}
+
 TEST_F(MemoryDrawing, OpaqueTextFillsItsBoxWithTheBackground)
 {
     m_dc.SetBkColor(kRed);
