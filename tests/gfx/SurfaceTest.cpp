@@ -1,5 +1,6 @@
 #include "gfx/lib/gfx/GDIGFX.h"
 #include "gfx/lib/gfx/gdi/ImplGDIFont.h"
+#include "gfx/lib/gfx/gdi/ImplGDISolidBrush.h"
 #include "gfx/lib/gfx/gdi/ImplGDISolidPen.h"
 #include "gfx/lib/gfxprint/GFXPrintOut.h"
 
@@ -230,6 +231,50 @@ TEST_F(GdiBitmap, FontDestroyedWhileSelectedIsForgotten)
     EXPECT_EQ(m_gfx.GetCurrentFont(), nullptr);
     m_gfx.TextOut(u"still draws", 1.0f, 1.0f, 0x24); // with whatever the device holds
     EXPECT_FLOAT_EQ(m_gfx.GetDeviceMetric(12), 0.0f);
+}
+
+// Device objects persist between passes: re-made only after a scale change,
+// a fixed font never, a brush never.
+TEST(GdiSurface, DeviceObjectsFollowTheScale)
+{
+    CGDIGFX gfx;
+    gfx.SetScale(4.0f);
+    lib::gfx::gdi::CImplGDIFont font;
+    lib::gfx::gdi::CImplGDIFont fixed;
+    font.Create(u"Verdana", 4.0, 0, 0, 0, 0.0);
+    fixed.Create(u"Verdana", 4.0, 0, 0, 0, 0.0);
+    fixed.SetFixed(1);
+    ASSERT_TRUE(font.Realise(&gfx));
+    ASSERT_TRUE(fixed.Realise(&gfx));
+    const auto height = [](const lib::gfx::gdi::CImplGDIFont& f)
+    {
+        LOGFONTW lf;
+        return ::GetObjectW(f.GetHandle(), sizeof(lf), &lf) > 0 ? lf.lfHeight : -1;
+    };
+    const HFONT first = font.GetHandle();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(height(font), 16);
+    font.Realise(&gfx);
+    EXPECT_EQ(font.GetHandle(), first);
+    gfx.SetScale(8.0f);
+    font.Realise(&gfx);
+    fixed.Realise(&gfx);
+    EXPECT_EQ(height(font), 32);
+    EXPECT_EQ(height(fixed), 16);
+
+    auto* brush = dynamic_cast<lib::gfx::gdi::CImplGDISolidBrush*>(gfx.CreateBrush());
+    ASSERT_NE(brush, nullptr);
+    CRefPtr<api::IGFXBrush> hold(brush);
+    brush->CreateSolid(Green);
+    ASSERT_TRUE(brush->Realise(&gfx));
+    const HBRUSH made = brush->GetHandle();
+    gfx.SetScale(2.0f);
+    brush->Realise(&gfx);
+    EXPECT_EQ(brush->GetHandle(), made);
+    brush->SetColor(lib::gfx::GFX_NO_COLOR);
+    EXPECT_TRUE(brush->IsUnrealised());
+    brush->Realise(&gfx);
+    EXPECT_EQ(static_cast<HGDIOBJ>(brush->GetHandle()), ::GetStockObject(NULL_BRUSH));
 }
 
 TEST(GdiSurface, WithoutDeviceNothingIsDrawnAndPrintingFails)

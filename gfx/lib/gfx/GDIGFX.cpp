@@ -92,6 +92,7 @@ void CGDIGFX::Detach()
     m_window = nullptr;
     m_dc = nullptr;
     m_kind = DCKind::None;
+    m_printer = 0;
 }
 
 api::IGFXBrush* CGDIGFX::CreateBrush()
