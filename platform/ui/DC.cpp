@@ -650,12 +650,13 @@ BOOL CDC::CreateCompatibleDC(CDC*)
     return TRUE;
 }
 
-BOOL CDC::AttachPainter(QPainter* painter)
+BOOL CDC::AttachPainter(QPainter* painter, bool printing)
 {
     m_impl->Reset();
     if (!painter || !painter->isActive())
         return FALSE;
     m_impl->kind = Impl::Kind::Painter;
+    m_impl->printing = printing;
     m_impl->painter = painter;
     m_impl->device = painter->device();
     if (painter->hasClipping())
@@ -719,6 +720,11 @@ int CDC::StartDoc(const DOCINFOW* info)
 int CDC::StartDoc(const char16_t* docName)
 {
     Impl& d = *m_impl;
+    if (d.kind == Impl::Kind::Painter && d.printing)
+    {
+        d.pagesEnded = 0;
+        return 1;
+    }
     if (d.kind != Impl::Kind::Device || d.documentOpen)
         return -1;
     const QString name = ToQString(docName, -1);
@@ -736,10 +742,22 @@ int CDC::StartDoc(const char16_t* docName)
     return 1;
 }
 
+namespace
+{
+
+bool HasPages(const CDC::Impl& d)
+{
+    if (d.kind == CDC::Impl::Kind::Painter)
+        return d.printing;
+    return d.documentOpen && d.ownPainter;
+}
+
+} // namespace
+
 int CDC::StartPage()
 {
     Impl& d = *m_impl;
-    if (!d.documentOpen || !d.ownPainter)
+    if (!HasPages(d))
         return -1;
     if (d.pagesEnded > 0)
     {
@@ -753,7 +771,7 @@ int CDC::StartPage()
 int CDC::EndPage()
 {
     Impl& d = *m_impl;
-    if (!d.documentOpen || !d.ownPainter)
+    if (!HasPages(d))
         return -1;
     ++d.pagesEnded;
     return 1;
@@ -762,6 +780,8 @@ int CDC::EndPage()
 int CDC::EndDoc()
 {
     Impl& d = *m_impl;
+    if (d.kind == Impl::Kind::Painter && d.printing)
+        return 1;
     if (!d.documentOpen || !d.ownPainter)
         return -1;
     const bool ended = d.ownPainter->end();

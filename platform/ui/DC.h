@@ -56,7 +56,9 @@ public:
     static CDC* FromHandle(HDC dc) { return dc; }
 
     BOOL CreateCompatibleDC(CDC* dc);
-    BOOL AttachPainter(QPainter* painter);
+    // printing: the painter draws on a printer (print preview hands one out); its
+    // pages then follow StartPage and EndPage, its document stays the painter owner's.
+    BOOL AttachPainter(QPainter* painter, bool printing = false);
     // printing: the device is a printer or PDF (IsPrinting, paged).
     BOOL AttachDevice(QPaintDevice* device, bool printing);
     BOOL DeleteDC();

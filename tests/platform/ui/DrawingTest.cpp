@@ -577,6 +577,34 @@ TEST(Fonts, WindowsFacesResolveToInstalledFonts)
     EXPECT_EQ(afxGlobalData.clrBtnFace, GetSysColor(COLOR_BTNFACE));
 }
 
+TEST(Printing, PagesThroughAPainterOnAPrinter)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("painter.pdf");
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(600);
+        QPainter painter(&writer);
+        CDC dc;
+        ASSERT_TRUE(dc.AttachPainter(&painter, true));
+        EXPECT_TRUE(dc.IsPrinting());
+        EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSY), 600);
+        EXPECT_GT(dc.StartDoc(u"preview"), 0);
+        for (int page = 0; page < 3; ++page)
+        {
+            EXPECT_GT(dc.StartPage(), 0);
+            dc.Ellipse(10, 10, 300, 300);
+            EXPECT_GT(dc.EndPage(), 0);
+        }
+        EXPECT_GT(dc.EndDoc(), 0);
+        EXPECT_TRUE(painter.isActive()) << "the painter stays its owner's";
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page "), 3);
+}
+
 TEST(SystemColours, FixedTable)
 {
     EXPECT_EQ(GetSysColor(COLOR_WINDOW), RGB(255, 255, 255));
