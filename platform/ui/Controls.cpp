@@ -5,6 +5,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Static.h"
+#include "platform/ui/TreeCtrl.h"
 #include "platform/ui/WindowClass.h"
 
 namespace platform::ui
@@ -12,9 +13,10 @@ namespace platform::ui
 
 std::span<const CWindowClass* const> StandardWindowClasses()
 {
-    static const CWindowClass* const classes[] = {&ButtonWindowClass(), &StaticWindowClass(),
-                                                  &EditWindowClass(), &ComboBoxWindowClass(),
-                                                  &ListBoxWindowClass()};
+    static const CWindowClass* const classes[] = {
+        &ButtonWindowClass(),   &StaticWindowClass(),  &EditWindowClass(),
+        &ComboBoxWindowClass(), &ListBoxWindowClass(), &TreeWindowClass(),
+    };
     return classes;
 }
 

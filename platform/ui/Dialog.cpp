@@ -6,6 +6,7 @@
 #include "platform/ui/WndHook.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QEventLoop>
 #include <QPalette>
@@ -353,18 +354,21 @@ BOOL CDialog::IsDialogMessage(LPMSG pMsg)
     {
         focus = pMsg->hwnd;
     }
-    // Keys of a window that is no control of this layer (an item editor, a popup) stay with it.
-    QWidget* control = focus;
-    if (control != nullptr && control != m_hWnd && !platform::ui::IsKnownWindow(control))
+    // Keys of a window that is no control of this layer (a popup), or of an editor inside an item view,
+    // stay with it.
+    if (focus != nullptr && focus != m_hWnd)
     {
-        QWidget* owner = control->parentWidget();
-        while (owner != nullptr && owner != m_hWnd && !platform::ui::IsKnownWindow(owner))
-        {
-            owner = owner->parentWidget();
-        }
-        if (owner != nullptr && owner != m_hWnd)
+        if (!platform::ui::IsKnownWindow(focus) && focus->window() != m_hWnd->window())
         {
             return FALSE;
+        }
+        for (QWidget* owner = focus->parentWidget(); owner != nullptr && owner != m_hWnd;
+             owner = owner->parentWidget())
+        {
+            if (qobject_cast<QAbstractItemView*>(owner) != nullptr)
+            {
+                return FALSE;
+            }
         }
     }
     if (CWnd* focusWnd = CWnd::FromHandlePermanent(focus); focusWnd != nullptr && focusWnd != this)

@@ -313,6 +313,13 @@ void CWnd::DestroyTree(QWidget* widget)
     {
         platform::ui::DispatchMessageTo(wnd, WM_DESTROY, 0, 0, false, nullptr);
     }
+    else if (const platform::ui::CWindowClass* windowClass = platform::ui::WindowClassOf(widget);
+             windowClass != nullptr && windowClass->defWindowProc != nullptr)
+    {
+        // A control without a window object still does its own part of the destruction.
+        bool handled = false;
+        windowClass->defWindowProc(widget, WM_DESTROY, 0, 0, &handled);
+    }
     if (!guard)
     {
         return;
