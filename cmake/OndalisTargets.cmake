@@ -4,8 +4,9 @@ function(ondalis_defaults target)
         -Wall -Wextra -Wpedantic -Werror
         -Wno-missing-field-initializers)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-        # GCC 12 reports false overlaps inside std::basic_string at -O2 (GCC bug 105329).
-        target_compile_options(${target} PRIVATE -Wno-restrict)
+        # GCC 12 reports false overlaps and uninitialised members inside std::basic_string at -O2
+        # (GCC bugs 105329, 107138); the sanitizer build covers what these would catch.
+        target_compile_options(${target} PRIVATE -Wno-restrict -Wno-maybe-uninitialized)
     endif()
     if(ONDALIS_SANITIZE)
         target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
