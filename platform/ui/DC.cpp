@@ -1824,6 +1824,8 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT rect, const char16_t* t
     if ((options & ETO_CLIPPED) && rect)
         p->setClipRect(clipRect, Qt::IntersectClip);
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // The background box is filled here, by the measured extent.
+    p->setBackgroundMode(Qt::TransparentMode);
     p->translate(reference);
     if (angle != 0.0)
         p->rotate(-angle);
@@ -2001,6 +2003,7 @@ int CDC::DrawText(const char16_t* text, int count, LPRECT rect, UINT format)
     if (!(format & DT_NOCLIP))
         p->setClipRect(r, Qt::IntersectClip);
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p->setBackgroundMode(Qt::TransparentMode);
     p->setFont(font);
     p->setPen(ToQColor(d.state.textColour));
     int y = top;
