@@ -1,6 +1,7 @@
 #include "gui/lib/gui/ModifiedCtrl.h"
 
-namespace lib::gui {
+namespace lib::gui
+{
 
 CModifiedCtrl::~CModifiedCtrl() = default;
 
