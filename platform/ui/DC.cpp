@@ -969,26 +969,88 @@ BOOL CDC::RestoreDC(int savedDC)
     return TRUE;
 }
 
-#define ONDALIS_DC_SETTER(Setter, Getter, Type, field)                                                       \
-    Type CDC::Setter(Type value)                                                                             \
-    {                                                                                                        \
-        const Type old = m_impl->state.field;                                                                \
-        m_impl->state.field = value;                                                                         \
-        return old;                                                                                          \
-    }                                                                                                        \
-    Type CDC::Getter() const                                                                                 \
-    {                                                                                                        \
-        return m_impl->state.field;                                                                          \
-    }
+namespace
+{
 
-ONDALIS_DC_SETTER(SetTextColor, GetTextColor, COLORREF, textColour)
-ONDALIS_DC_SETTER(SetBkColor, GetBkColor, COLORREF, bkColour)
-ONDALIS_DC_SETTER(SetROP2, GetROP2, int, rop2)
-ONDALIS_DC_SETTER(SetTextAlign, GetTextAlign, UINT, textAlign)
-ONDALIS_DC_SETTER(SetPolyFillMode, GetPolyFillMode, int, polyFillMode)
-ONDALIS_DC_SETTER(SetStretchBltMode, GetStretchBltMode, int, stretchMode)
-ONDALIS_DC_SETTER(SetGraphicsMode, GetGraphicsMode, int, graphicsMode)
-#undef ONDALIS_DC_SETTER
+template <class T>
+T Exchange(T& field, T value)
+{
+    const T old = field;
+    field = value;
+    return old;
+}
+
+} // namespace
+
+COLORREF CDC::SetTextColor(COLORREF value)
+{
+    return Exchange(m_impl->state.textColour, value & 0xFFFFFF);
+}
+
+COLORREF CDC::GetTextColor() const
+{
+    return m_impl->state.textColour;
+}
+
+COLORREF CDC::SetBkColor(COLORREF value)
+{
+    return Exchange(m_impl->state.bkColour, value & 0xFFFFFF);
+}
+
+COLORREF CDC::GetBkColor() const
+{
+    return m_impl->state.bkColour;
+}
+
+int CDC::SetROP2(int value)
+{
+    return Exchange(m_impl->state.rop2, value);
+}
+
+int CDC::GetROP2() const
+{
+    return m_impl->state.rop2;
+}
+
+UINT CDC::SetTextAlign(UINT value)
+{
+    return Exchange(m_impl->state.textAlign, value);
+}
+
+UINT CDC::GetTextAlign() const
+{
+    return m_impl->state.textAlign;
+}
+
+int CDC::SetPolyFillMode(int value)
+{
+    return Exchange(m_impl->state.polyFillMode, value);
+}
+
+int CDC::GetPolyFillMode() const
+{
+    return m_impl->state.polyFillMode;
+}
+
+int CDC::SetStretchBltMode(int value)
+{
+    return Exchange(m_impl->state.stretchMode, value);
+}
+
+int CDC::GetStretchBltMode() const
+{
+    return m_impl->state.stretchMode;
+}
+
+int CDC::SetGraphicsMode(int value)
+{
+    return Exchange(m_impl->state.graphicsMode, value);
+}
+
+int CDC::GetGraphicsMode() const
+{
+    return m_impl->state.graphicsMode;
+}
 
 int CDC::SetBkMode(int mode)
 {
