@@ -59,12 +59,11 @@ function(ondalis_fuzz name)
     ondalis_defaults(${name})
 endfunction()
 
-# tests/, bench/ and fuzz/ mirror the source folders; a folder joins once both
-# its library target and its CMakeLists.txt exist.
+# tests/, bench/ and fuzz/ mirror the source folders; a folder joins once its
+# layer is part of this build and it has a CMakeLists.txt.
 function(ondalis_add_mirrored_dirs)
-    foreach(dir IN ITEMS platform/base core model platform/ui platform/kits gfx drivers gui chart app)
-        string(REPLACE "/" "_" target ${dir})
-        if(TARGET ${target} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    foreach(dir IN LISTS ONDALIS_LAYERS)
+        if(EXISTS ${PROJECT_SOURCE_DIR}/${dir}/CMakeLists.txt AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
             add_subdirectory(${dir})
         endif()
     endforeach()
