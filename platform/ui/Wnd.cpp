@@ -1,5 +1,6 @@
 #include "platform/ui/Wnd.h"
 
+#include "platform/ui/DC.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/QtString.h"
 #include "platform/ui/WindowClass.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
@@ -577,6 +579,19 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
         DestroyWindow();
         return 0;
+    case WM_ERASEBKGND:
+    {
+        // The background of the window's palette.
+        auto* dc = reinterpret_cast<CDC*>(wParam);
+        QPainter* painter = dc != nullptr ? dc->GetPainter() : nullptr;
+        if (painter == nullptr)
+        {
+            return 0;
+        }
+        QWidget* client = platform::ui::ClientWidget(m_hWnd);
+        painter->fillRect(QRect(QPoint(0, 0), client->size()), client->palette().window());
+        return 1;
+    }
     case WM_SETREDRAW:
         m_hWnd->setUpdatesEnabled(wParam != 0);
         if (wParam != 0)

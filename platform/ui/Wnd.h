@@ -156,6 +156,9 @@ public:
     BOOL LockWindowUpdate();
     void UnlockWindowUpdate();
     void DragAcceptFiles(BOOL accept = TRUE);
+    // A device context of the client area (CClientDC), until ReleaseDC.
+    CDC* GetDC();
+    int ReleaseDC(CDC* dc);
 
     // Through the prompt seam, owned by this window.
     int MessageBox(LPCTSTR text, LPCTSTR caption = nullptr, UINT type = 0);

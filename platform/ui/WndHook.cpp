@@ -1,5 +1,6 @@
 #include "platform/ui/WndHook.h"
 
+#include "platform/ui/PaintDC.h"
 #include "platform/ui/WindowClass.h"
 #include "platform/ui/Wnd.h"
 
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QTimerEvent>
 #include <QUrl>
@@ -492,6 +494,7 @@ bool CWndHook::Translate(QWidget* widget, QEvent* event)
         {
             return false;
         }
+        SetPaintRect(m_client, static_cast<QPaintEvent*>(event)->rect());
         send(WM_PAINT, 0, 0);
         return !pass;
     case QEvent::Resize:

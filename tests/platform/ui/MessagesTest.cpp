@@ -1,9 +1,13 @@
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/PaintDC.h"
 #include "platform/ui/Wnd.h"
 #include "platform/ui/WorkerThread.h"
 #include "platform/ui/testing/GuiTest.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -275,6 +279,61 @@ TEST_F(MessagesTest, WindowsTheProgramDidNotMakeGetTemporaryObjects)
     EXPECT_EQ(temporary->GetParent(), &wnd);
     temporary->SetWindowText(u"Foreign");
     EXPECT_EQ(foreign.windowTitle(), QStringLiteral("Foreign"));
+}
+
+} // namespace
+
+namespace
+{
+
+// Paints its client area red through the device context of WM_PAINT.
+class CRedWindow : public CWnd
+{
+    DECLARE_MESSAGE_MAP()
+public:
+    int paints = 0;
+    int erases = 0;
+
+protected:
+    void OnPaint()
+    {
+        CPaintDC dc(this);
+        ++paints;
+        CRect client;
+        GetClientRect(client);
+        dc.FillSolidRect(client, RGB(255, 0, 0));
+    }
+    BOOL OnEraseBkgnd(CDC*)
+    {
+        ++erases;
+        return TRUE;
+    }
+};
+
+BEGIN_MESSAGE_MAP(CRedWindow, CWnd)
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+TEST(PaintTest, WindowsDrawInPaintThroughTheirDeviceContext)
+{
+    CRedWindow wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, u"Red", WS_POPUP | WS_VISIBLE, CRect(0, 0, 40, 30), nullptr, 0));
+    const QImage image = wnd.m_hWnd->grab().toImage();
+    EXPECT_GE(wnd.paints, 1);
+    EXPECT_EQ(wnd.erases, wnd.paints);
+    ASSERT_EQ(image.size(), QSize(40, 30));
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(39, 29), QColor(255, 0, 0));
+
+    const QString path = QDir::temp().filePath(QStringLiteral("ondalis-red-window.png"));
+    ASSERT_TRUE(platform::ui::testing::GrabToPng(wnd.m_hWnd, path));
+    EXPECT_EQ(QImage(path).pixelColor(20, 15), QColor(255, 0, 0));
+    QFile::remove(path);
+    // Measuring outside painting works on the window's resolution.
+    CClientDC measure(&wnd);
+    EXPECT_EQ(measure.GetDeviceCaps(LOGPIXELSX), 96);
+    wnd.DestroyWindow();
 }
 
 } // namespace
