@@ -218,10 +218,23 @@ struct CDC::Impl
     bool pathOpen = false;
     std::optional<QPainterPath> path;
 
-    // The last font made, by its description and scale.
+    // The last font made, by its description and scale, with its metrics.
     LOGFONTW fontKey{};
     double fontScale = -1.0;
     QFont font;
+    std::optional<QFontMetricsF> fontMetrics;
+
+    struct ShapeKey
+    {
+        std::uint64_t pen = 0;
+        std::uint64_t brush = 0;
+        int rop2 = 0;
+        double scale = -1.0;
+        bool operator==(const ShapeKey&) const = default;
+    };
+    ShapeKey shapeKey;
+    QPen shapePen;
+    QBrush shapeBrush;
 
     void Reset()
     {
@@ -238,6 +251,8 @@ struct CDC::Impl
         kind = Kind::None;
         painter = nullptr;
         device = nullptr;
+        fontScale = -1.0;
+        shapeKey = ShapeKey();
         printing = false;
         documentOpen = false;
         pagesEnded = 0;
@@ -290,6 +305,7 @@ struct CDC::Impl
         auto* bitmap = static_cast<CBitmapHandle*>(state.bitmap.Get());
         EndPainter();
         device = bitmap ? &bitmap->m_image : nullptr;
+        fontScale = -1.0;
         if (bitmap)
         {
             bitmap->m_dc = &dc;
@@ -535,7 +551,14 @@ struct CDC::Impl
         fontKey = lf;
         fontScale = scale;
         font = MakeFont(lf, scale);
+        fontMetrics.emplace(font, device);
         return font;
+    }
+
+    const QFontMetricsF& Metrics()
+    {
+        Font();
+        return *fontMetrics;
     }
 
     QFont MakeFont(const LOGFONTW& lf, double scale) const
@@ -563,8 +586,6 @@ struct CDC::Impl
         return f;
     }
 
-    QFontMetricsF Metrics() { return QFontMetricsF(Font(), device); }
-
     QPainter* PrepareShape()
     {
         if (state.rop2 == R2_NOP)
@@ -573,8 +594,17 @@ struct CDC::Impl
         if (!p)
             return nullptr;
         p->setCompositionMode(RasterOps() ? Rop2Mode(state.rop2) : QPainter::CompositionMode_SourceOver);
-        p->setPen(MakePen(Pen()));
-        p->setBrush(MakeBrush(Brush()));
+        // Pen and brush are made again only when the selection, mode or scale changed.
+        const ShapeKey key{Pen() ? Pen()->Serial() : 0, Brush() ? Brush()->Serial() : 0, state.rop2,
+                           ScaleX()};
+        if (!(key == shapeKey))
+        {
+            shapeKey = key;
+            shapePen = MakePen(Pen());
+            shapeBrush = MakeBrush(Brush());
+        }
+        p->setPen(shapePen);
+        p->setBrush(shapeBrush);
         p->setBackgroundMode(state.bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
         p->setBackground(ToQColor(state.bkColour));
         return p;
@@ -1877,7 +1907,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT rect, const char16_t* t
     const bool updateCp = (s.textAlign & TA_UPDATECP) != 0;
     const QPoint reference = updateCp ? d.Map(s.position.x(), s.position.y()) : d.Map(x, y);
     const QFont& font = d.Font();
-    const QFontMetricsF metrics(font, d.device);
+    const QFontMetricsF& metrics = d.Metrics();
     const TextBox box = PlaceText(metrics, string, s.textAlign);
     const auto* handle = static_cast<const CFontHandle*>(s.font.Get());
     const double angle = handle ? handle->m_font.lfEscapement / 10.0 : 0.0;
@@ -1911,7 +1941,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT rect, const char16_t* t
 CSize CDC::GetTextExtent(const char16_t* text, int count) const
 {
     Impl& d = *m_impl;
-    const QFontMetricsF metrics = d.Metrics();
+    const QFontMetricsF& metrics = d.Metrics();
     const int width = static_cast<int>(std::lround(metrics.horizontalAdvance(ToQString(text, count))));
     const int height = static_cast<int>(std::ceil(metrics.ascent()) + std::ceil(metrics.descent()));
     return {d.LengthToLogicalX(width), d.LengthToLogicalY(height)};
@@ -1923,7 +1953,7 @@ BOOL CDC::GetTextMetrics(LPTEXTMETRIC metrics) const
     if (!metrics)
         return FALSE;
     const QFont& font = d.Font();
-    const QFontMetricsF fm(font, d.device);
+    const QFontMetricsF& fm = d.Metrics();
     const auto* handle = static_cast<const CFontHandle*>(d.state.font.Get());
     const LOGFONTW lf = handle ? handle->m_font : LOGFONTW{};
     const int ascent = static_cast<int>(std::ceil(fm.ascent()));
@@ -2001,7 +2031,7 @@ int CDC::DrawText(const char16_t* text, int count, LPRECT rect, UINT format)
     if (format & DT_EXPANDTABS)
         string = ExpandTabs(string);
     const QFont& font = d.Font();
-    const QFontMetricsF metrics(font, d.device);
+    const QFontMetricsF& metrics = d.Metrics();
     const QRect r = d.MapRect(rect->left, rect->top, rect->right, rect->bottom);
     const int ascent = static_cast<int>(std::ceil(metrics.ascent()));
     const int lineHeight =

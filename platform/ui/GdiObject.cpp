@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <atomic>
+
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -17,6 +19,8 @@ CGdiHandle::CGdiHandle(DWORD type, bool stock)
     : m_type(type)
     , m_stock(stock)
 {
+    static std::atomic<std::uint64_t> next{1};
+    m_serial = next++;
 }
 
 CGdiHandle::~CGdiHandle()

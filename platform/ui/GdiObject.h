@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QRegion>
 
+#include <cstdint>
 #include <memory>
 
 class CDC;
@@ -29,6 +30,8 @@ public:
     virtual ~CGdiHandle();
 
     DWORD Type() const { return m_type; }
+    // Unique for the run, unlike the address: drawing caches key on it.
+    std::uint64_t Serial() const { return m_serial; }
     bool IsStock() const { return m_stock; }
     bool IsSelected() const { return m_selections > 0; }
     // Deleted already and held by one selection only: it goes when that ends.
@@ -49,6 +52,7 @@ private:
     bool m_stock;
     bool m_deletePending = false;
     int m_selections = 0;
+    std::uint64_t m_serial;
 };
 
 class CPenHandle : public CGdiHandle
