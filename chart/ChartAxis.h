@@ -22,6 +22,16 @@ class CDC;
 class CChartAxis
 {
 public:
+    // floor without a library call for the values a screen can hold; the
+    // per-point map of long series runs through it.
+    [[nodiscard]] static double Floor(double value)
+    {
+        if (!(value > -4e18 && value < 4e18))
+            return std::floor(value);
+        const double truncated = static_cast<double>(static_cast<long long>(value));
+        return truncated > value ? truncated - 1.0 : truncated;
+    }
+
     CChartAxis();
     virtual ~CChartAxis();
     CChartAxis(const CChartAxis&) = delete;
@@ -46,7 +56,7 @@ public:
     // this space so that deep zoom cannot overflow an int.
     [[nodiscard]] double ValueToScreen(double value) const
     {
-        const double offset = std::floor(SpanLength() * (value - m_minimum) / (m_maximum - m_minimum));
+        const double offset = Floor(SpanLength() * (value - m_minimum) / (m_maximum - m_minimum));
         if (m_horizontal)
             return m_inverted ? m_spanEnd - offset : m_spanStart + offset;
         return m_inverted ? m_spanEnd + offset : m_spanStart - offset;

@@ -217,14 +217,11 @@ void CChartCtrl::RenderScreen()
         return; // a minimised window has nothing to draw into
     if (m_memDC == nullptr)
     {
-        auto dc = std::make_unique<CDC>();
-        auto bitmap = std::make_unique<CBitmap>();
-        if (!dc->CreateCompatibleDC(nullptr) ||
-            !bitmap->CreateBitmap(client.Width(), client.Height(), 1, 32, nullptr))
+        m_memImage = QImage(client.Width(), client.Height(), QImage::Format_RGB32);
+        if (m_memImage.isNull())
             return;
-        m_oldBitmap = dc->SelectObject(bitmap.get());
-        m_memDC = std::move(dc);
-        m_memBitmap = std::move(bitmap);
+        m_memPainter = std::make_unique<QPainter>(&m_memImage);
+        m_memDC = std::make_unique<CDC>(m_memPainter.get());
     }
     FillBackground(m_memDC.get(), client);
     CRect inner = client;
@@ -234,14 +231,9 @@ void CChartCtrl::RenderScreen()
 
 void CChartCtrl::ReleaseMemoryDC()
 {
-    if (m_memDC != nullptr)
-    {
-        m_memDC->SelectObject(m_oldBitmap);
-        m_memDC->DeleteDC();
-    }
     m_memDC.reset();
-    m_memBitmap.reset();
-    m_oldBitmap = nullptr;
+    m_memPainter.reset();
+    m_memImage = QImage();
 }
 
 CDC* CChartCtrl::GetMemoryDC()
@@ -251,9 +243,7 @@ CDC* CChartCtrl::GetMemoryDC()
 
 const QImage* CChartCtrl::GetMemoryImage() const
 {
-    if (m_memBitmap == nullptr)
-        return nullptr;
-    return platform::ui::GetBitmapImage(static_cast<HBITMAP>(*m_memBitmap));
+    return m_memDC != nullptr ? &m_memImage : nullptr;
 }
 
 void CChartCtrl::InvalidateChart()
@@ -479,11 +469,9 @@ void CChartCtrl::OnPaint()
         Repaint();
     }
     QPainter painter(m_hWnd);
-    CDC dc(&painter);
-    CRect client;
-    GetClientRect(&client);
     if (m_memDC != nullptr)
-        dc.BitBlt(0, 0, client.Width(), client.Height(), m_memDC.get(), 0, 0, SRCCOPY);
+        painter.drawImage(0, 0, m_memImage);
+    CDC dc(&painter);
     if (m_zooming && m_zoomEnabled)
     {
         CPen pen(PS_SOLID, 1, m_zoomRectColour);

@@ -6,6 +6,9 @@
 #include "platform/ui/DC.h"
 #include "platform/ui/Wnd.h"
 
+#include <QImage>
+#include <QPainter>
+
 #include <array>
 #include <map>
 #include <memory>
@@ -127,9 +130,10 @@ protected:
 
     int m_repaintCounter = 1;
     bool m_repaintPending = false;
+    // The off-screen bitmap: opaque, drawn through a device context over its painter.
+    QImage m_memImage;
+    std::unique_ptr<QPainter> m_memPainter;
     std::unique_ptr<CDC> m_memDC;
-    std::unique_ptr<CBitmap> m_memBitmap;
-    CBitmap* m_oldBitmap = nullptr;
     bool m_firstPaintDone = false;
     bool m_gradientOn = false;
     COLORREF m_gradientColour1;

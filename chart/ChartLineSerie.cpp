@@ -14,30 +14,46 @@ namespace
 // Far outside any device, yet small enough that a device can add offsets to it.
 constexpr double ScreenLimit = 1 << 28;
 
-// Screen coordinates of one axis in double precision, as GetScreenPoint maps them.
+// Screen coordinates of one axis in double precision, as ValueToScreen maps
+// them but with the division taken out of the per-point work.
 class CScreenMap
 {
 public:
     explicit CScreenMap(const CChartAxis* axis)
         : m_axis(axis)
-        , m_empty(axis == nullptr || axis->GetMin() == axis->GetMax())
-        , m_middle(axis == nullptr ? 0 : axis->SpanMiddle())
     {
+        if (axis == nullptr || axis->GetMin() == axis->GetMax())
+        {
+            m_constant = true;
+            m_base = axis == nullptr ? 0 : axis->SpanMiddle();
+            return;
+        }
+        m_discrete = axis->IsDiscrete();
+        const int length = std::abs(axis->GetSpanEnd() - axis->GetSpanStart());
+        m_minimum = axis->GetMin();
+        m_scale = length / (axis->GetMax() - axis->GetMin());
+        const bool forward = axis->IsHorizontal() != axis->IsInverted();
+        m_base = axis->IsInverted() ? axis->GetSpanEnd() : axis->GetSpanStart();
+        m_sign = forward ? 1.0 : -1.0;
     }
 
     [[nodiscard]] double operator()(double value) const
     {
-        if (m_empty)
-            return m_middle;
-        if (m_axis->IsDiscrete())
+        if (m_constant)
+            return m_base;
+        if (m_discrete)
             return m_axis->ValueToPixelDiscrete(value);
-        return m_axis->ValueToScreen(value);
+        return m_base + m_sign * CChartAxis::Floor((value - m_minimum) * m_scale);
     }
 
 private:
     const CChartAxis* m_axis;
-    bool m_empty;
-    double m_middle;
+    bool m_constant = false;
+    bool m_discrete = false;
+    double m_base = 0.0;
+    double m_sign = 1.0;
+    double m_minimum = 0.0;
+    double m_scale = 0.0;
 };
 
 struct Segment
@@ -81,7 +97,7 @@ bool ClipSegment(Segment& s, double left, double top, double right, double botto
 
 LONG Round(double value)
 {
-    return static_cast<LONG>(std::lround(std::clamp(value, -ScreenLimit, ScreenLimit)));
+    return static_cast<LONG>(CChartAxis::Floor(std::clamp(value, -ScreenLimit, ScreenLimit) + 0.5));
 }
 
 // Collects runs of connected points. Within one pixel column only the entry
@@ -194,25 +210,15 @@ private:
     bool m_pending = false;
 };
 
-void DrawPolylines(CDC& dc, const CChartLineSerie::Polylines& lines, int offset, bool lineByLine)
+// Line by line: the device strokes a long polyline as one path, far slower
+// than its segments, and the pixels are the same.
+void DrawPolylines(CDC& dc, const CChartLineSerie::Polylines& lines, int offset)
 {
-    std::vector<POINT> moved;
     for (const std::vector<POINT>& run : lines.runs)
     {
-        if (lineByLine)
-        {
-            dc.MoveTo(run.front().x + offset, run.front().y + offset);
-            for (size_t i = 1; i < run.size(); ++i)
-                dc.LineTo(run[i].x + offset, run[i].y + offset);
-            continue;
-        }
-        moved.assign(run.begin(), run.end());
-        for (POINT& p : moved)
-        {
-            p.x += offset;
-            p.y += offset;
-        }
-        dc.Polyline(moved.data(), static_cast<int>(moved.size()));
+        dc.MoveTo(run.front().x + offset, run.front().y + offset);
+        for (size_t i = 1; i < run.size(); ++i)
+            dc.LineTo(run[i].x + offset, run[i].y + offset);
     }
     for (const CChartLineSerie::Stroke& stroke : lines.strokes)
     {
@@ -273,18 +279,31 @@ CChartLineSerie::Polylines CChartLineSerie::BuildPolylines(size_t first, size_t 
 
     CPolylineBuilder builder(decimate);
     const SChartXYPoint* points = m_points.Data();
+    const auto inside = [&](double x, double y)
+    { return x >= left && x <= right && y >= top && y <= bottom; };
     double px = mapX(points[first].X);
     double py = mapY(points[first].Y);
+    bool previousInside = inside(px, py);
     for (size_t i = first + 1; i <= last; ++i)
     {
         const double x = mapX(points[i].X);
         const double y = mapY(points[i].Y);
-        Segment s{px, py, x, y};
+        const bool currentInside = inside(x, y);
+        if (previousInside && currentInside)
+        {
+            // Unclipped screen points are whole pixels already.
+            builder.Add({static_cast<LONG>(px), static_cast<LONG>(py)},
+                        {static_cast<LONG>(x), static_cast<LONG>(y)});
+        }
+        else
+        {
+            Segment s{px, py, x, y};
+            if (ClipSegment(s, left, top, right, bottom))
+                builder.Add({Round(s.x0), Round(s.y0)}, {Round(s.x1), Round(s.y1)});
+        }
         px = x;
         py = y;
-        if (!ClipSegment(s, left, top, right, bottom))
-            continue;
-        builder.Add({Round(s.x0), Round(s.y0)}, {Round(s.x1), Round(s.y1)});
+        previousInside = currentInside;
     }
     return builder.Finish();
 }
@@ -326,10 +345,10 @@ void CChartLineSerie::DrawAll(CDC& dc)
         if (m_shadow)
         {
             dc.SelectObject(&shadow);
-            DrawPolylines(dc, runs, m_shadowDepth, !m_decimate);
+            DrawPolylines(dc, runs, m_shadowDepth);
             dc.SelectObject(&line);
         }
-        DrawPolylines(dc, runs, 0, !m_decimate);
+        DrawPolylines(dc, runs, 0);
         m_lastDrawnIndex = last;
     }
     dc.SelectObject(oldPen);
@@ -437,7 +456,7 @@ void CChartLineSerie::DrawNewPoints(CDC& dc)
     dc.SetBkMode(TRANSPARENT);
     dc.IntersectClipRect(&plot);
     CPen* oldPen = dc.SelectObject(&line);
-    DrawPolylines(dc, BuildPolylines(m_lastDrawnIndex, count - 1, plot, false), 0, false);
+    DrawPolylines(dc, BuildPolylines(m_lastDrawnIndex, count - 1, plot, false), 0);
     m_lastDrawnIndex = count - 1;
     dc.SelectObject(oldPen);
     dc.RestoreDC(saved);

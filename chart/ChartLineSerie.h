@@ -20,7 +20,7 @@ public:
     void SetWidth(int width);
     void SetPenStyle(int style);
     void SetSmooth(bool smooth);
-    // Off: every segment is handed to the device line by line, as a reference for the picture.
+    // Off: every segment is handed to the device, as a reference for the picture.
     void SetDecimation(bool decimate) { m_decimate = decimate; }
 
     [[nodiscard]] int GetWidth() const { return m_penWidth; }

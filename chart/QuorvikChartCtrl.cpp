@@ -111,28 +111,22 @@ HBITMAP CQuorvikChartCtrl::RenderToBitmap(CRect rect)
         GetClientRect(&rect);
     if (rect.IsRectEmpty())
         return nullptr;
-    CBitmap bitmap;
-    CDC dc;
-    if (!dc.CreateCompatibleDC(nullptr) || !bitmap.CreateBitmap(rect.Width(), rect.Height(), 1, 32, nullptr))
+    // An opaque image: the bitmap has no transparent pixels whatever is drawn.
+    QImage image(rect.Width(), rect.Height(), QImage::Format_RGB32);
+    if (image.isNull())
         return nullptr;
-    CBitmap* oldBitmap = dc.SelectObject(&bitmap);
-    FillBackground(&dc, rect);
-    CRect inner = rect;
-    inner.DeflateRect(3, 3);
-    RenderChart(&dc, inner);
-    dc.SelectObject(oldBitmap);
-    dc.DeleteDC();
-    // The picture is opaque whatever the drawing left in the alpha channel.
-    if (QImage* image = platform::ui::GetBitmapImage(static_cast<HBITMAP>(bitmap)))
-        for (int y = 0; y < image->height(); ++y)
-        {
-            auto* row = reinterpret_cast<QRgb*>(image->scanLine(y));
-            for (int x = 0; x < image->width(); ++x)
-                row[x] |= 0xFF000000u;
-        }
+    {
+        QPainter painter(&image);
+        CDC dc(&painter);
+        FillBackground(&dc, rect);
+        CRect inner = rect;
+        inner.DeflateRect(3, 3);
+        RenderChart(&dc, inner);
+    }
+    HBITMAP bitmap = platform::ui::CreateBitmapFromImage(image);
     // The layout describes the window again, so the next zoom maps screen pixels.
     RenderScreen();
-    return static_cast<HBITMAP>(bitmap.Detach());
+    return bitmap;
 }
 
 void CQuorvikChartCtrl::BeginPrinting(CDC* dc, CChartPrintInfo* info)
