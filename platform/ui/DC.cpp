@@ -1648,14 +1648,20 @@ void CDC::FrameRect(LPCRECT rect, CBrush* brush)
     if (!rect || !brush)
         return;
     Impl& d = *m_impl;
-    const QRect r = d.MapRect(rect->left, rect->top, rect->right, rect->bottom);
-    if (r.isEmpty())
+    // A border one logical unit wide, inside the rectangle.
+    const int l = rect->left;
+    const int t = rect->top;
+    const int r = rect->right;
+    const int b = rect->bottom;
+    const int dx = r >= l ? 1 : -1;
+    const int dy = b >= t ? 1 : -1;
+    if (l == r || t == b)
         return;
     const auto* handle = static_cast<const CBrushHandle*>(brush->GetSafeHandle());
-    d.FillDeviceWithBrush(QRect(r.left(), r.top(), r.width(), 1), handle);
-    d.FillDeviceWithBrush(QRect(r.left(), r.bottom(), r.width(), 1), handle);
-    d.FillDeviceWithBrush(QRect(r.left(), r.top() + 1, 1, r.height() - 2), handle);
-    d.FillDeviceWithBrush(QRect(r.right(), r.top() + 1, 1, r.height() - 2), handle);
+    d.FillDeviceWithBrush(d.MapRect(l, t, r, t + dy), handle);
+    d.FillDeviceWithBrush(d.MapRect(l, b - dy, r, b), handle);
+    d.FillDeviceWithBrush(d.MapRect(l, t + dy, l + dx, b - dy), handle);
+    d.FillDeviceWithBrush(d.MapRect(r - dx, t + dy, r, b - dy), handle);
 }
 
 void CDC::InvertRect(LPCRECT rect)

@@ -137,6 +137,19 @@ TEST_F(MemoryDrawing, FillsCoverExactlyTheirRectangle)
     EXPECT_EQ(m_dc.GetBkColor(), RGB(0, 0, 255)) << "FillSolidRect leaves the background colour set";
 
     m_dc.FillSolidRect(0, 0, 40, 30, kWhite);
+    m_dc.FrameRect(CRect(20, 20, 24, 23), &red);
+    EXPECT_EQ(PixelsOf(kRed), (Pixels{{20, 20},
+                                      {21, 20},
+                                      {22, 20},
+                                      {23, 20},
+                                      {20, 21},
+                                      {23, 21},
+                                      {20, 22},
+                                      {21, 22},
+                                      {22, 22},
+                                      {23, 22}}));
+
+    m_dc.FillSolidRect(0, 0, 40, 30, kWhite);
     m_dc.Draw3dRect(CRect(1, 1, 5, 4), kRed, kBlack);
     EXPECT_EQ(PixelsOf(kRed), (Pixels{{1, 1}, {2, 1}, {3, 1}, {1, 2}}));
     EXPECT_EQ(PixelsOf(kBlack), (Pixels{{4, 1}, {4, 2}, {1, 3}, {2, 3}, {3, 3}, {4, 3}}));
