@@ -2,9 +2,15 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/DateTimeCtrl.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/MonthCalCtrl.h"
+#include "platform/ui/ProgressCtrl.h"
+#include "platform/ui/ScrollBar.h"
+#include "platform/ui/SpinButtonCtrl.h"
 #include "platform/ui/Static.h"
+#include "platform/ui/TabCtrl.h"
 #include "platform/ui/TreeCtrl.h"
 #include "platform/ui/WindowClass.h"
 
@@ -14,8 +20,9 @@ namespace platform::ui
 std::span<const CWindowClass* const> StandardWindowClasses()
 {
     static const CWindowClass* const classes[] = {
-        &ButtonWindowClass(),   &StaticWindowClass(),  &EditWindowClass(),
-        &ComboBoxWindowClass(), &ListBoxWindowClass(), &TreeWindowClass(),
+        &ButtonWindowClass(),  &StaticWindowClass(), &EditWindowClass(),      &ComboBoxWindowClass(),
+        &ListBoxWindowClass(), &TreeWindowClass(),   &ScrollBarWindowClass(), &ProgressWindowClass(),
+        &SpinWindowClass(),    &TabWindowClass(),    &DateTimeWindowClass(),  &MonthCalWindowClass(),
     };
     return classes;
 }

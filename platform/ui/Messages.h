@@ -13,6 +13,7 @@ using LPTSTR = char16_t*;
 using DWORD_PTR = std::uintptr_t;
 using ULONG_PTR = std::uintptr_t;
 using LONG_PTR = std::intptr_t;
+using LPINT = int*;
 
 constexpr WORD LOWORD(std::uintptr_t v)
 {
