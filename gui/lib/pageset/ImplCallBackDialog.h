@@ -57,6 +57,15 @@ public:
         return TRUE;
     }
 
+    // Enter and Escape in a page belong to the frame's dialog handling (default button, Cancel).
+    BOOL PreTranslateMessage(MSG* pMsg) override
+    {
+        if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE) &&
+            (this->GetStyle() & WS_CHILD) != 0)
+            return FALSE;
+        return T::PreTranslateMessage(pMsg);
+    }
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
