@@ -1,4 +1,5 @@
 #include "chart/ChartLineSerie.h"
+#include "chart/ChartScrollBar.h"
 #include "chart/ChartStandardAxis.h"
 
 #include "StubChartHost.h"
@@ -206,6 +207,62 @@ TEST(ChartLineSerie, BezierControlPointsOfStraightKnotsLieOnTheLine)
     }
     EXPECT_EQ(CChartLineSerie::ComputeBezierControlPoints({5, 5}), (std::vector<double>{5, 5}));
     EXPECT_TRUE(CChartLineSerie::ComputeBezierControlPoints({1}).empty());
+}
+
+} // namespace
+
+namespace
+{
+
+// Series from 0 to 50 shown 10 at a time: 50 scroll steps, range 0 to 49, page 10.
+struct ScrollFixture : SeriesFixture
+{
+    ScrollFixture()
+    {
+        Add(0, 0);
+        Add(50, 0);
+        bar = std::make_unique<CChartScrollBar>(&horizontal);
+    }
+    void ShowFrom(double minimum)
+    {
+        horizontal.SetMinMax(minimum, minimum + 10);
+        bar->SyncToAxis();
+    }
+    std::unique_ptr<CChartScrollBar> bar;
+};
+
+TEST_F(ScrollFixture, LineAndPageStepsStopAtTheLastPage)
+{
+    const struct
+    {
+        double from;
+        int code;
+        double to;
+    } cases[] = {
+        {40, CChartScrollBar::LineDown, 40}, {40, CChartScrollBar::PageDown, 40},
+        {39, CChartScrollBar::PageDown, 49}, {30, CChartScrollBar::PageDown, 40},
+        {30, CChartScrollBar::LineUp, 29},   {0, CChartScrollBar::LineUp, 0},
+        {5, CChartScrollBar::PageUp, 0},     {20, CChartScrollBar::EndScroll, 20},
+    };
+    for (const auto& c : cases)
+    {
+        ShowFrom(c.from);
+        ASSERT_EQ(bar->GetMax(), 49);
+        ASSERT_EQ(bar->GetPos(), static_cast<int>(c.from));
+        bar->OnScroll(c.code, 0);
+        EXPECT_DOUBLE_EQ(horizontal.GetMin(), c.to) << c.from << " code " << c.code;
+    }
+}
+
+TEST_F(ScrollFixture, VerticalBarsCountFromTheTop)
+{
+    CChartScrollBar verticalBar(&vertical);
+    Add(0, 50);
+    vertical.SetMinMax(10, 20);
+    verticalBar.SyncToAxis();
+    EXPECT_EQ(verticalBar.GetPos(), 50 - 10 - 9);
+    verticalBar.OnScroll(CChartScrollBar::LineDown, 0); // down the bar is down the values
+    EXPECT_DOUBLE_EQ(vertical.GetMin(), 9.0);
 }
 
 } // namespace

@@ -4,7 +4,11 @@
 
 #include "platform/ui/testing/GuiTest.h"
 
+#include <QFile>
 #include <QImage>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +180,38 @@ TEST_F(WindowFixture, SeriesTakeThePaletteInTurn)
     CChartLineSerie* eleventh = chart.AddLineSerie();
     EXPECT_EQ(eleventh->GetColor(), serie->GetColor());
     EXPECT_EQ(serie->GetColor(), RGB(255, 0, 0));
+}
+
+TEST_F(WindowFixture, PrintsOnePageScaledFromTheScreenResolution)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("chart.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setResolution(600);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    CChartPrintInfo info;
+    info.m_device = &printer;
+    const int left = bottom->GetSpanStart();
+    ASSERT_TRUE(chart.PrintChart(u"Trend", &info));
+
+    CDC probe;
+    ASSERT_TRUE(probe.AttachDevice(&printer, true));
+    const int width = probe.GetDeviceCaps(HORZRES);
+    EXPECT_EQ(chart.GetPrintLogicalSize().cx, width * 96 / 600 * 3 / 4);
+    EXPECT_EQ(bottom->GetSpanStart(), left); // the screen layout is back after printing
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString pdf = QString::fromLatin1(file.readAll());
+    EXPECT_EQ(pdf.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 1);
+}
+
+TEST_F(WindowFixture, PrintWithoutAPrinterPrintsNothing)
+{
+    CChartPrintInfo info;
+    EXPECT_FALSE(chart.PrintChart(u"Trend", &info));
 }
 
 } // namespace
