@@ -434,3 +434,38 @@ TEST_F(WizardTest, ButtonBarAndPageArea)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(WizardTest, TheBannerWizardPlacesWhitePagesBelowItsHeader)
+{
+    CBaseWizard banner(kWizardTemplate);
+    EXPECT_EQ(banner.AddDialogPage(u"none", 0), 0);
+    ASSERT_EQ(banner.AddDialogPage(u"A", kPageA), 1);
+    ASSERT_TRUE(banner.Create(kWizardTemplate, nullptr));
+    ASSERT_NE(banner.GetBanner().GetSafeHwnd(), nullptr);
+    platform::ui::testing::PumpEvents(); // the header's posted WM_SIZE places page and buttons again
+
+    CRect header;
+    banner.GetBanner().GetWindowRect(&header);
+    CRect client;
+    banner.GetClientRect(&client);
+    CWnd* page = CWnd::FromHandle(banner.GetPageList()->GetCurrentPage()->GetWindow());
+    CRect pageRect;
+    page->GetWindowRect(&pageRect);
+    banner.ScreenToClient(&pageRect);
+    EXPECT_EQ(pageRect.top, header.Height());
+    EXPECT_EQ(pageRect.bottom, client.bottom - 38);
+    auto* white = dynamic_cast<lib::pageset::CBaseCallbackWizardPage*>(page);
+    ASSERT_NE(white, nullptr);
+    EXPECT_EQ(white->GetBackgroundColor(), COLORREF{0xFFFFFF});
+
+    CRect finish;
+    banner.GetButton(WB_FINISH)->GetWindowRect(&finish);
+    banner.ScreenToClient(&finish);
+    EXPECT_EQ(finish.bottom, client.bottom - 8);
+    banner.DestroyWindow();
+}
+
+} // namespace
