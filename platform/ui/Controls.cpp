@@ -4,7 +4,9 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DateTimeCtrl.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/HeaderCtrl.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/ListCtrl.h"
 #include "platform/ui/MonthCalCtrl.h"
 #include "platform/ui/ProgressCtrl.h"
 #include "platform/ui/ScrollBar.h"
@@ -23,6 +25,7 @@ std::span<const CWindowClass* const> StandardWindowClasses()
         &ButtonWindowClass(),  &StaticWindowClass(), &EditWindowClass(),      &ComboBoxWindowClass(),
         &ListBoxWindowClass(), &TreeWindowClass(),   &ScrollBarWindowClass(), &ProgressWindowClass(),
         &SpinWindowClass(),    &TabWindowClass(),    &DateTimeWindowClass(),  &MonthCalWindowClass(),
+        &ListWindowClass(),    &HeaderWindowClass(),
     };
     return classes;
 }
