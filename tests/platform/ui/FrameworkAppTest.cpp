@@ -1,0 +1,346 @@
+#include "FrameworkTestApp.h"
+
+#include "platform/ui/QtString.h"
+#include "platform/ui/testing/AppTest.h"
+#include "platform/ui/testing/GuiTest.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace framework_test;
+namespace testing_ui = platform::ui::testing;
+using platform::ui::QStringFromCString;
+
+namespace
+{
+
+class FrameworkApp : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        qputenv("HOME", m_home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (m_home.path() + "/config").toUtf8());
+        qputenv("XDG_DATA_HOME", (m_home.path() + "/data").toUtf8());
+        Updates().clear();
+        m_app = std::make_unique<CTestApp>();
+        ASSERT_TRUE(testing_ui::StartApp(*m_app));
+        m_frame = dynamic_cast<CTestMainFrame*>(m_app->m_pMainWnd);
+        ASSERT_NE(m_frame, nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (m_app != nullptr)
+        {
+            testing_ui::StopApp(*m_app);
+            m_app.reset();
+        }
+        testing_ui::PumpEvents();
+    }
+
+    CTestDoc* Open(UINT templateId)
+    {
+        return dynamic_cast<CTestDoc*>(
+            testing_ui::OpenNewDocument(testing_ui::FindTemplate(*m_app, templateId)));
+    }
+
+    static CTestView* FirstView(CDocument* document)
+    {
+        POSITION position = document->GetFirstViewPosition();
+        return dynamic_cast<CTestView*>(document->GetNextView(position));
+    }
+
+    CMFCRibbonBaseElement* Element(UINT id) const { return m_frame->m_wndRibbonBar.FindByID(id); }
+
+    QTemporaryDir m_home;
+    std::unique_ptr<CTestApp> m_app;
+    CTestMainFrame* m_frame = nullptr;
+};
+
+TEST_F(FrameworkApp, OpensADocumentWindowAsATabWithItsTitle)
+{
+    CTestDoc* document = Open(kChartTemplate);
+    ASSERT_NE(document, nullptr);
+    QMdiArea* area = m_frame->GetMdiArea();
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->viewMode(), QMdiArea::TabbedView);
+    ASSERT_EQ(area->subWindowList().size(), 1);
+
+    // The new-file name of the document strings, numbered.
+    EXPECT_EQ(QStringFromCString(document->GetTitle()), QStringLiteral("Quorvik_Ondalis1"));
+    EXPECT_EQ(area->subWindowList().front()->windowTitle(), QStringLiteral("Quorvik_Ondalis1"));
+    CMDIChildWnd* child = m_frame->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->GetActiveDocument(), document);
+    EXPECT_EQ(m_frame->GetActiveView(), FirstView(document));
+    CString title;
+    m_frame->GetWindowText(title);
+    EXPECT_EQ(QStringFromCString(title), QStringLiteral("Quorvik Ondalis - Quorvik_Ondalis1"));
+
+    document->SetTitle(u"Print out");
+    EXPECT_EQ(area->subWindowList().front()->windowTitle(), QStringLiteral("Print out"));
+}
+
+TEST_F(FrameworkApp, RibbonButtonReachesTheActiveViewsHandler)
+{
+    CTestDoc* document = Open(kChartTemplate);
+    ASSERT_NE(document, nullptr);
+    CTestView* view = FirstView(document);
+    ASSERT_NE(view, nullptr);
+    testing_ui::UpdateCommandUI(*m_app);
+
+    auto* button = qobject_cast<QAbstractButton*>(Element(ID_VIEW_ZOOM)->GetWidget());
+    ASSERT_NE(button, nullptr);
+    testing_ui::UpdateCommandUI(*m_app);
+    ASSERT_TRUE(button->isEnabled());
+    button->click();
+    EXPECT_EQ(view->m_zoomCommands, 1);
+}
+
+TEST_F(FrameworkApp, CommandsFollowTheRouteFromViewToApplication)
+{
+    CTestDoc* document = Open(kChartTemplate);
+    ASSERT_NE(document, nullptr);
+    CTestView* view = FirstView(document);
+
+    EXPECT_TRUE(testing_ui::SendCommand(*m_app, ID_BOTH));
+    EXPECT_EQ(view->m_bothCommands, 1);
+    EXPECT_EQ(m_frame->m_bothCommands, 0);
+
+    EXPECT_TRUE(testing_ui::SendCommand(*m_app, ID_DOC_COMMAND));
+    EXPECT_EQ(document->m_docCommands, 1);
+    EXPECT_TRUE(testing_ui::SendCommand(*m_app, ID_ADD_GROUP));
+    EXPECT_EQ(m_frame->m_frameCommands, 1);
+    EXPECT_TRUE(testing_ui::SendCommand(*m_app, ID_APP_COMMAND));
+    EXPECT_EQ(m_app->m_appCommands, 1);
+    EXPECT_FALSE(testing_ui::SendCommand(*m_app, ID_NOBODY));
+
+    // Without a document window the frame takes what the view took.
+    document->OnCloseDocument();
+    testing_ui::PumpEvents();
+    EXPECT_EQ(m_frame->MDIGetActive(), nullptr);
+    EXPECT_TRUE(testing_ui::SendCommand(*m_app, ID_BOTH));
+    EXPECT_EQ(m_frame->m_bothCommands, 1);
+}
+
+TEST_F(FrameworkApp, UpdateHandlersDisableAndCheckRibbonElements)
+{
+    testing_ui::UpdateCommandUI(*m_app);
+    // No view: its commands have no handler and are disabled.
+    EXPECT_TRUE(Element(ID_VIEW_ZOOM)->IsDisabled());
+    EXPECT_TRUE(Element(ID_AUTO_SCALE)->IsDisabled());
+    EXPECT_TRUE(Element(ID_NOBODY)->IsDisabled());
+    // The frame's update handler disables its own command.
+    EXPECT_TRUE(Element(ID_ADD_GROUP)->IsDisabled());
+    EXPECT_FALSE(Element(ID_APP_COMMAND)->IsDisabled());
+
+    CTestDoc* document = Open(kChartTemplate);
+    ASSERT_NE(document, nullptr);
+    testing_ui::UpdateCommandUI(*m_app);
+    EXPECT_FALSE(Element(ID_VIEW_ZOOM)->IsDisabled());
+    CMFCRibbonBaseElement* autoScale = Element(ID_AUTO_SCALE);
+    EXPECT_FALSE(autoScale->IsDisabled());
+    EXPECT_TRUE(autoScale->IsChecked());
+    auto* box = qobject_cast<QCheckBox*>(autoScale->GetWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_FALSE(qobject_cast<QAbstractButton*>(Element(ID_ADD_GROUP)->GetWidget())->isEnabled());
+
+    // A click runs the command; the check mark follows the handler at the next pass.
+    box->click();
+    testing_ui::UpdateCommandUI(*m_app);
+    EXPECT_FALSE(FirstView(document)->m_autoScale);
+    EXPECT_FALSE(autoScale->IsChecked());
+    EXPECT_FALSE(box->isChecked());
+}
+
+TEST_F(FrameworkApp, IdlePassRunsWhenTheEventLoopWaits)
+{
+    ASSERT_NE(Open(kChartTemplate), nullptr);
+    CMFCRibbonBaseElement* zoom = Element(ID_VIEW_ZOOM);
+    zoom->SetEnabledState(false);
+    // Run() is the program's loop; here one turn of it: quit as soon as the loop waits.
+    QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+    m_app->Run();
+    EXPECT_FALSE(zoom->IsDisabled());
+}
+
+TEST_F(FrameworkApp, UpdateAllViewsReachesEveryViewOfEveryTemplate)
+{
+    CTestDoc* first = Open(kChartTemplate);
+    CTestDoc* second = Open(kChartTemplate);
+    CTestDoc* printout = Open(kPrintoutTemplate);
+    ASSERT_TRUE(first != nullptr && second != nullptr && printout != nullptr);
+    // A second window of the same document.
+    m_frame->MDIActivate(m_frame->GetChildFrames().front());
+    ASSERT_TRUE(testing_ui::SendCommand(*m_app, ID_WINDOW_NEW));
+    testing_ui::PumpEvents();
+    EXPECT_EQ(m_frame->GetMdiArea()->subWindowList().size(), 4);
+
+    CTestDoc marker;
+    Updates().clear();
+    int documents = 0;
+    POSITION templates = m_app->GetFirstDocTemplatePosition();
+    while (templates != nullptr)
+    {
+        CDocTemplate* docTemplate = m_app->GetNextDocTemplate(templates);
+        POSITION position = docTemplate->GetFirstDocPosition();
+        while (position != nullptr)
+        {
+            docTemplate->GetNextDoc(position)->UpdateAllViews(nullptr, 10, &marker);
+            ++documents;
+        }
+    }
+    EXPECT_EQ(documents, 3);
+    ASSERT_EQ(Updates().size(), 4u);
+    for (const CUpdate& update : Updates())
+    {
+        EXPECT_EQ(update.hint, 10);
+        EXPECT_EQ(update.object, &marker);
+    }
+
+    // The sender is not told.
+    Updates().clear();
+    first->UpdateAllViews(FirstView(first), 3, nullptr);
+    ASSERT_EQ(Updates().size(), 1u);
+    EXPECT_NE(Updates().front().view, FirstView(first));
+}
+
+TEST_F(FrameworkApp, AViewMayCloseItsDocumentWhileTheViewsAreTold)
+{
+    CTestDoc* document = Open(kChartTemplate);
+    CTestDoc* other = Open(kPrintoutTemplate);
+    ASSERT_TRUE(document != nullptr && other != nullptr);
+    m_frame->MDIActivate(m_frame->GetChildFrames().front());
+    ASSERT_TRUE(testing_ui::SendCommand(*m_app, ID_WINDOW_NEW));
+    testing_ui::PumpEvents();
+    CTestDoc node;
+    FirstView(document)->m_closeOn = &node;
+
+    Updates().clear();
+    for (const UINT id : {kChartTemplate, kPrintoutTemplate})
+    {
+        CDocTemplate* docTemplate = testing_ui::FindTemplate(*m_app, id);
+        POSITION position = docTemplate->GetFirstDocPosition();
+        while (position != nullptr)
+        {
+            docTemplate->GetNextDoc(position)->UpdateAllViews(nullptr, 1, &node);
+        }
+    }
+    testing_ui::PumpEvents();
+    // Told: the closing view, and the other document's view; the closed document's second view went
+    // with its frame before its turn.
+    EXPECT_EQ(Updates().size(), 2u);
+    EXPECT_EQ(m_app->GetOpenDocumentCount(), 1);
+    EXPECT_EQ(m_frame->GetMdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(m_frame->GetActiveDocument(), other);
+}
+
+TEST_F(FrameworkApp, ClosingTheLastTabOfADocumentClosesTheDocument)
+{
+    CTestDoc* document = Open(kChartTemplate);
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(m_app->GetOpenDocumentCount(), 1);
+    QMdiSubWindow* tab = m_frame->GetMdiArea()->subWindowList().front();
+    tab->close();
+    ASSERT_TRUE(testing_ui::PumpUntil([&] { return m_frame->GetMdiArea()->subWindowList().isEmpty(); }));
+    EXPECT_EQ(m_app->GetOpenDocumentCount(), 0);
+    EXPECT_EQ(m_frame->MDIGetActive(), nullptr);
+
+    // The framework's close command does the same for the active document.
+    ASSERT_NE(Open(kPrintoutTemplate), nullptr);
+    EXPECT_TRUE(testing_ui::SendCommand(*m_app, ID_FILE_CLOSE));
+    ASSERT_TRUE(testing_ui::PumpUntil([&] { return m_frame->GetMdiArea()->subWindowList().isEmpty(); }));
+    EXPECT_EQ(m_app->GetOpenDocumentCount(), 0);
+}
+
+TEST_F(FrameworkApp, ClosingTheMainWindowClosesEveryDocument)
+{
+    ASSERT_NE(Open(kChartTemplate), nullptr);
+    ASSERT_NE(Open(kPrintoutTemplate), nullptr);
+    m_frame->SendMessage(WM_CLOSE);
+    testing_ui::PumpEvents();
+    EXPECT_EQ(m_app->m_pMainWnd, nullptr);
+    EXPECT_EQ(m_app->GetOpenDocumentCount(), 0);
+}
+
+TEST_F(FrameworkApp, DroppedFilesOpenOneByOne)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a b.lmp")),
+                  QUrl::fromLocalFile(QStringLiteral("/tmp/c.lmp"))});
+    QWidget* target = m_frame->GetSafeHwnd();
+    // Qt delivers a drop to the widget that took the drag's entry.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    ASSERT_EQ(m_app->m_opened.size(), 2u);
+    EXPECT_EQ(QStringFromCString(m_app->m_opened[0]), QStringLiteral("/tmp/a b.lmp"));
+    EXPECT_EQ(QStringFromCString(m_app->m_opened[1]), QStringLiteral("/tmp/c.lmp"));
+}
+
+TEST_F(FrameworkApp, ProfileValuesLandInTheXdgConfigFolder)
+{
+    const QString file = m_home.path() + QStringLiteral("/config/Quorvik/Ondalis.ini");
+    EXPECT_EQ(QStringFromCString(m_app->GetProfileFilePath()), file);
+    EXPECT_EQ(m_app->GetInt(u"ApplicationLook", 217), 217);
+    ASSERT_TRUE(m_app->WriteInt(u"ApplicationLook", 212));
+    ASSERT_TRUE(m_app->WriteProfileString(u"Settings", u"Name", u"Zoë"));
+    ASSERT_TRUE(QFile::exists(file));
+
+    // A second application object reads what the first one wrote.
+    m_app->SetRegistryKey(u"Quorvik\\Ondalis");
+    EXPECT_EQ(m_app->GetInt(u"ApplicationLook", 217), 212);
+    EXPECT_EQ(m_app->GetProfileInt(u"Workspace", u"ApplicationLook", 0), 212u);
+    EXPECT_EQ(QStringFromCString(m_app->GetProfileString(u"Settings", u"Name")), QStringLiteral("Zoë"));
+    EXPECT_EQ(m_app->GetProfileInt(u"Settings", u"Missing", 7), 7u);
+    QSettings settings(file, QSettings::IniFormat);
+    EXPECT_EQ(settings.value(QStringLiteral("Workspace/ApplicationLook")).toInt(), 212);
+}
+
+TEST_F(FrameworkApp, ProfileOutsideTheConfigFolderIsRefused)
+{
+    m_app->SetRegistryKey(u"..\\..\\escape");
+    const QString path = QStringFromCString(m_app->GetProfileFilePath());
+    EXPECT_TRUE(path.startsWith(m_home.path() + QStringLiteral("/config/")));
+    EXPECT_FALSE(path.contains(QStringLiteral("..")));
+}
+
+TEST_F(FrameworkApp, RegistersTheDocumentTypeOfTheFirstTemplateWithExtension)
+{
+    ASSERT_TRUE(m_app->RegisterShellFileTypes(TRUE));
+    QFile mime(m_home.path() + QStringLiteral("/data/mime/packages/Ondalis_Monitor.xml"));
+    ASSERT_TRUE(mime.open(QIODevice::ReadOnly));
+    const QString package = QString::fromUtf8(mime.readAll());
+    EXPECT_TRUE(package.contains(QStringLiteral("type=\"application/x-ondalis-monitor\"")))
+        << package.toStdString();
+    EXPECT_TRUE(package.contains(QStringLiteral("<glob pattern=\"*.odl\"/>")));
+    EXPECT_TRUE(package.contains(QStringLiteral("<comment>Quorvik_Visual_Ondalis.Document</comment>")));
+    QFile entry(m_home.path() + QStringLiteral("/data/applications/Ondalis_Monitor.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    const QString desktop = QString::fromUtf8(entry.readAll());
+    EXPECT_TRUE(desktop.contains(QStringLiteral("\nExec=\"")));
+    EXPECT_TRUE(desktop.contains(QStringLiteral("\" %f\n")));
+    EXPECT_TRUE(desktop.contains(QStringLiteral("MimeType=application/x-ondalis-monitor;\n")));
+}
+
+} // namespace
