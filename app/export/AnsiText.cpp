@@ -1,0 +1,56 @@
+#include "app/export/AnsiText.h"
+
+#include <array>
+#include <cstdint>
+
+namespace
+{
+
+// Code points of the bytes 0x80 to 0x9F; the five unassigned bytes stand for the control code of their value.
+constexpr std::array<char16_t, 32> kHighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+char ByteOf(char16_t unit)
+{
+    if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF))
+        return static_cast<char>(static_cast<std::uint8_t>(unit));
+    for (std::size_t i = 0; i < kHighControls.size(); ++i)
+    {
+        if (kHighControls[i] == unit)
+            return static_cast<char>(static_cast<std::uint8_t>(0x80 + i));
+    }
+    return '?';
+}
+
+bool IsHighSurrogate(char16_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool IsLowSurrogate(char16_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+} // namespace
+
+std::string ToAnsiText(const CString& text)
+{
+    const std::u16string& units = text.Str();
+    std::string bytes;
+    bytes.reserve(units.size());
+    for (std::size_t i = 0; i < units.size(); ++i)
+    {
+        // A character beyond the basic plane is one character, so one '?'.
+        if (IsHighSurrogate(units[i]) && i + 1 < units.size() && IsLowSurrogate(units[i + 1]))
+        {
+            bytes += '?';
+            ++i;
+            continue;
+        }
+        bytes += ByteOf(units[i]);
+    }
+    return bytes;
+}
