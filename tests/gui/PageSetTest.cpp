@@ -1,8 +1,12 @@
+#include "gui/lib/pageset/ImplListPageSet.h"
 #include "gui/lib/pageset/PageSetCode.h"
 #include "gui/lib/pageset/PageSetList.h"
 #include "gui/lib/pageset/WizardPageSetList.h"
 
 #include "core/lib/utils/ImplRefCount.h"
+#include "gui/shared/BaseDialog.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/ListBox.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +90,11 @@ public:
         return 1;
     }
     [[nodiscard]] HWND GetWindow() const override { return m_window.GetSafeHwnd(); }
-    int Move(const RECT*) override { return 1; }
+    int Move(const RECT* rect) override
+    {
+        m_window.MoveWindow(rect);
+        return 1;
+    }
     [[nodiscard]] int GetId() const override { return m_id; }
     int OnPageEvent(UINT message, int) override
     {
@@ -430,6 +438,61 @@ TEST(PageSetEvents, RecordsAreCheckedAndAThrowingListenerEndsTheRaise)
     stdex::event_record six;
     six.count = 6;
     EXPECT_EQ(after.on_event(six), 0);
+}
+
+// A dialog that lists its pages in a list box and shows them over a page-area control.
+class CListDialog : public lib::pageset::CImplListPageSet<shared::CBaseDialog>
+{
+public:
+    static constexpr UINT kTemplate = 9300;
+    static constexpr int kList = 1100;
+    static constexpr int kArea = 1101;
+
+    explicit CListDialog(CPageSetList& pages)
+        : CImplListPageSet(kTemplate)
+    {
+        BindId(&pages, kList, kArea);
+    }
+};
+
+TEST(ListPageSet, AListBoxListsThePagesAndItsSelectionShowsOneOverThePageArea)
+{
+    CString error;
+    auto parsed =
+        platform::ui::ParseDialogTemplate(u"DIALOG 0, 0, 300, 160\nSTYLE WS_POPUP | WS_CAPTION\n"
+                                          u"CONTROL \"\", 1100, \"ListBox\", WS_TABSTOP, 4, 4, 80, 150\n"
+                                          u"CONTROL \"\", 1101, \"Static\", 0, 90, 4, 200, 150\n",
+                                          &error);
+    ASSERT_TRUE(parsed.has_value()) << error.ToUtf8();
+    platform::ui::RegisterDialogTemplate(CListDialog::kTemplate, std::move(*parsed));
+    Log log;
+    CPageSetList pages;
+    pages.AddPage(u"First", 1, new CFakePage(log, "A", 1));
+    pages.AddPage(u"Second", 2, new CFakePage(log, "B", 2));
+    CListDialog dialog(pages);
+    ASSERT_TRUE(dialog.Create(CListDialog::kTemplate, nullptr));
+    EXPECT_EQ(pages.GetContainer(), dialog.GetSafeHwnd());
+
+    auto* items =
+        dynamic_cast<CListBox*>(CWnd::FromHandle(::GetDlgItem(dialog.GetSafeHwnd(), CListDialog::kList)));
+    ASSERT_NE(items, nullptr);
+    ASSERT_EQ(items->GetCount(), 2);
+    CString name;
+    items->GetText(1, name);
+    EXPECT_EQ(name, u"Second");
+
+    items->SetCurSel(1);
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CListDialog::kList, LBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(items->GetSafeHwnd()));
+    ASSERT_NE(pages.GetCurrentPage(), nullptr);
+    EXPECT_EQ(pages.GetCurrentPage()->GetId(), 2);
+    CRect area;
+    dialog.GetDlgItem(CListDialog::kArea)->GetWindowRect(&area);
+    CRect page;
+    CWnd::FromHandle(pages.GetCurrentPage()->GetWindow())->GetWindowRect(&page);
+    EXPECT_EQ(page, area);
+    dialog.DestroyWindow();
+    EXPECT_FALSE(pages.IsSubscribed(&dialog));
 }
 
 } // namespace

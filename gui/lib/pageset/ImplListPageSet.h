@@ -2,6 +2,8 @@
 
 #include "gui/lib/pageset/PageSetCode.h"
 #include "gui/lib/pageset/PageSetList.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/Wnd.h"
 
 namespace lib::pageset
@@ -68,8 +70,19 @@ public:
         return PLC_NONE;
     }
     virtual void OnPopulated() {}
-    // No dialog of the program lists its pages in a control; the dialog itself stands as the control.
-    virtual void FillControl() {}
+    // A list box or combo box gets one item per entry, its name with the entry as item data; the other
+    // kinds are not filled.
+    virtual void FillControl()
+    {
+        Wnd* control = ResolveControl();
+        if (m_pageSet == nullptr || control == nullptr || control->GetSafeHwnd() == nullptr)
+            return;
+        CWnd* window = CWnd::FromHandle(control->GetSafeHwnd());
+        if (m_controlKind == PLC_LISTBOX)
+            FillItems(dynamic_cast<CListBox*>(window));
+        else if (m_controlKind == PLC_COMBOBOX)
+            FillItems(dynamic_cast<CComboBox*>(window));
+    }
     // Activates the node, keeping the focus where it was.
     virtual void OnControlSelect(CPageSetNode* node)
     {
@@ -91,6 +104,9 @@ public:
         if (m_control == nullptr)
             m_control = ResolveControl();
         m_controlKind = GetControlKind();
+        // A list box tells its selection changes.
+        if (m_controlKind == PLC_LISTBOX)
+            m_control->ModifyStyle(0, LBS_NOTIFY);
         FillControl();
     }
     virtual void OnPageShown(api::IPage* page)
@@ -140,6 +156,9 @@ protected:
         case WM_DESTROY:
             Unbind();
             break;
+        case WM_COMMAND:
+            OnListCommand(LOWORD(wParam), HIWORD(wParam));
+            break;
         case WM_PAGESET:
             if (wParam == PSC_SHOWN && lParam != 0)
                 OnPageShown(reinterpret_cast<api::IPage*>(lParam));
@@ -158,6 +177,45 @@ protected:
     }
 
 private:
+    template <class List>
+    void FillItems(List* items)
+    {
+        if (items == nullptr)
+            return;
+        items->ResetContent();
+        m_pageSet->ForEach(
+            [](CPageSetNode* node, void* user) -> int
+            {
+                auto* list = static_cast<List*>(user);
+                const int index = list->AddString(node->GetName().GetString());
+                if (index >= 0)
+                    list->SetItemData(index, reinterpret_cast<DWORD_PTR>(node));
+                return 1;
+            },
+            items);
+    }
+
+    template <class List>
+    [[nodiscard]] static CPageSetNode* SelectedNode(List* items)
+    {
+        if (items == nullptr || items->GetCurSel() < 0)
+            return nullptr;
+        return reinterpret_cast<CPageSetNode*>(items->GetItemData(items->GetCurSel()));
+    }
+
+    void OnListCommand(UINT id, UINT code)
+    {
+        Wnd* control = ResolveControl();
+        if (control == nullptr || control == this || control->GetSafeHwnd() == nullptr ||
+            static_cast<UINT>(control->GetDlgCtrlID()) != id)
+            return;
+        CWnd* window = CWnd::FromHandle(control->GetSafeHwnd());
+        if (m_controlKind == PLC_LISTBOX && code == LBN_SELCHANGE)
+            OnControlSelect(SelectedNode(dynamic_cast<CListBox*>(window)));
+        else if (m_controlKind == PLC_COMBOBOX && code == CBN_SELCHANGE)
+            OnControlSelect(SelectedNode(dynamic_cast<CComboBox*>(window)));
+    }
+
     [[nodiscard]] Wnd* ResolveControl() const
     {
         if (m_control != nullptr)
