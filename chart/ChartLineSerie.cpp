@@ -37,6 +37,21 @@ public:
         m_sign = forward ? 1.0 : -1.0;
     }
 
+    // The plain map without the per-point checks, for a tight loop.
+    struct Linear
+    {
+        double base;
+        double sign;
+        double minimum;
+        double scale;
+        [[nodiscard]] double operator()(double value) const
+        {
+            return base + sign * CChartAxis::Floor((value - minimum) * scale);
+        }
+    };
+    [[nodiscard]] bool IsLinear() const { return !m_constant && !m_discrete; }
+    [[nodiscard]] Linear GetLinear() const { return {m_base, m_sign, m_minimum, m_scale}; }
+
     [[nodiscard]] double operator()(double value) const
     {
         if (m_constant)
@@ -279,32 +294,39 @@ CChartLineSerie::Polylines CChartLineSerie::BuildPolylines(size_t first, size_t 
 
     CPolylineBuilder builder(decimate);
     const SChartXYPoint* points = m_points.Data();
-    const auto inside = [&](double x, double y)
-    { return x >= left && x <= right && y >= top && y <= bottom; };
-    double px = mapX(points[first].X);
-    double py = mapY(points[first].Y);
-    bool previousInside = inside(px, py);
-    for (size_t i = first + 1; i <= last; ++i)
+    const auto walk = [&](const auto& toX, const auto& toY)
     {
-        const double x = mapX(points[i].X);
-        const double y = mapY(points[i].Y);
-        const bool currentInside = inside(x, y);
-        if (previousInside && currentInside)
+        const auto inside = [&](double x, double y)
+        { return x >= left && x <= right && y >= top && y <= bottom; };
+        double px = toX(points[first].X);
+        double py = toY(points[first].Y);
+        bool previousInside = inside(px, py);
+        for (size_t i = first + 1; i <= last; ++i)
         {
-            // Unclipped screen points are whole pixels already.
-            builder.Add({static_cast<LONG>(px), static_cast<LONG>(py)},
-                        {static_cast<LONG>(x), static_cast<LONG>(y)});
+            const double x = toX(points[i].X);
+            const double y = toY(points[i].Y);
+            const bool currentInside = inside(x, y);
+            if (previousInside && currentInside)
+            {
+                // Unclipped screen points are whole pixels already.
+                builder.Add({static_cast<LONG>(px), static_cast<LONG>(py)},
+                            {static_cast<LONG>(x), static_cast<LONG>(y)});
+            }
+            else
+            {
+                Segment s{px, py, x, y};
+                if (ClipSegment(s, left, top, right, bottom))
+                    builder.Add({Round(s.x0), Round(s.y0)}, {Round(s.x1), Round(s.y1)});
+            }
+            px = x;
+            py = y;
+            previousInside = currentInside;
         }
-        else
-        {
-            Segment s{px, py, x, y};
-            if (ClipSegment(s, left, top, right, bottom))
-                builder.Add({Round(s.x0), Round(s.y0)}, {Round(s.x1), Round(s.y1)});
-        }
-        px = x;
-        py = y;
-        previousInside = currentInside;
-    }
+    };
+    if (mapX.IsLinear() && mapY.IsLinear())
+        walk(mapX.GetLinear(), mapY.GetLinear());
+    else
+        walk(mapX, mapY);
     return builder.Finish();
 }
 

@@ -4,6 +4,7 @@
 #include "chart/ChartSerie.h"
 
 #include <algorithm>
+#include <cstring>
 
 const std::array<COLORREF, CQuorvikChartCtrl::LevelCount + 1> CQuorvikChartCtrl::BandColours = {
     RGB(232, 17, 45), RGB(255, 147, 56), RGB(237, 232, 91), RGB(140, 214, 0), RGB(237, 232, 91),
@@ -123,10 +124,19 @@ HBITMAP CQuorvikChartCtrl::RenderToBitmap(CRect rect)
         inner.DeflateRect(3, 3);
         RenderChart(&dc, inner);
     }
-    HBITMAP bitmap = platform::ui::CreateBitmapFromImage(image);
     // The layout describes the window again, so the next zoom maps screen pixels.
     RenderScreen();
-    return bitmap;
+    // Both images hold 0xAARRGGBB pixels, so the rows copy as they are.
+    CBitmap bitmap;
+    if (!bitmap.CreateBitmap(image.width(), image.height(), 1, 32, nullptr))
+        return nullptr;
+    QImage* target = platform::ui::GetBitmapImage(static_cast<HBITMAP>(bitmap));
+    if (target == nullptr || target->size() != image.size() || target->format() != QImage::Format_ARGB32)
+        return nullptr;
+    const auto rowBytes = static_cast<size_t>(image.width()) * 4;
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(target->scanLine(y), image.constScanLine(y), rowBytes);
+    return static_cast<HBITMAP>(bitmap.Detach());
 }
 
 void CQuorvikChartCtrl::BeginPrinting(CDC* dc, CChartPrintInfo* info)

@@ -71,6 +71,26 @@ struct Trend
     CChartLineSerie* serie = nullptr;
 };
 
+// The same chart as a window: Repaint draws into its own off-screen bitmap,
+// which it keeps from one drawing to the next, as a replot does.
+struct TrendWindow : Trend
+{
+    explicit TrendWindow(size_t points)
+        : Trend(points)
+    {
+        (void)host.CreateEx(0, nullptr, u"host", WS_POPUP, CRect(0, 0, Width, Height), nullptr, 0);
+        (void)chart.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, Width, Height), &host, 0);
+        chart.Repaint();
+    }
+    ~TrendWindow()
+    {
+        chart.DestroyWindow();
+        host.DestroyWindow();
+    }
+
+    CWnd host;
+};
+
 struct Reference
 {
     explicit Reference(size_t points)
@@ -102,6 +122,15 @@ void BM_ChartDraw(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ChartDraw)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_ChartRepaint(benchmark::State& state)
+{
+    TrendWindow trend(static_cast<size_t>(state.range(0)));
+    for (auto _ : state)
+        trend.chart.Repaint();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ChartRepaint)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_QCustomPlotReplot(benchmark::State& state)
 {
@@ -136,15 +165,29 @@ void PrintRatios()
     const double smallMs = MedianMilliseconds([&] { (void)small.Render(); });
     const double largeMs = MedianMilliseconds([&] { (void)large.Render(); });
     const double referenceMs = MedianMilliseconds([&] { reference.Replot(); });
+    double repaintSmallMs = 0.0;
+    double repaintLargeMs = 0.0;
+    {
+        TrendWindow smallWindow(10000);
+        repaintSmallMs = MedianMilliseconds([&] { smallWindow.chart.Repaint(); });
+    }
+    {
+        TrendWindow largeWindow(1000000);
+        repaintLargeMs = MedianMilliseconds([&] { largeWindow.chart.Repaint(); });
+    }
     const QImage reduced = large.Render();
     large.serie->SetDecimation(false);
     const QImage everyPoint = large.Render();
     std::printf(
         "chart 10,000 points: %.2f ms; 1,000,000 points: %.2f ms; QCustomPlot 1,000,000 points: %.2f ms\n",
         smallMs, largeMs, referenceMs);
-    std::printf("ratio 1,000,000 / 10,000 points: %.2f (goal at most 3)\n", largeMs / smallMs);
-    std::printf("ratio chart / QCustomPlot at 1,000,000 points: %.2f (goal at most 1)\n",
-                largeMs / referenceMs);
+    std::printf("window repaint into its bitmap, 10,000 points: %.2f ms; 1,000,000 points: %.2f ms\n",
+                repaintSmallMs, repaintLargeMs);
+    std::printf("ratio 1,000,000 / 10,000 points: %.2f as a new bitmap, %.2f as a repaint (goal at most 3)\n",
+                largeMs / smallMs, repaintLargeMs / repaintSmallMs);
+    std::printf("ratio chart / QCustomPlot at 1,000,000 points: %.2f as a new bitmap, %.2f as a repaint "
+                "(goal at most 1)\n",
+                largeMs / referenceMs, repaintLargeMs / referenceMs);
     std::printf("same picture as drawing every point: %s\n", reduced == everyPoint ? "yes" : "no");
 }
 
