@@ -68,6 +68,8 @@ public:
         DrawCellText(dc, rect, u"WWWW", alignment);
     }
     void OnHeaderHover(const CString& text) override { hovers.push_back(text); }
+    void OnDropFile(const CString& path) override { dropped.push_back(path); }
+    std::vector<CString> dropped;
 };
 
 class TreeListTest : public ::testing::Test
@@ -311,6 +313,14 @@ TEST_F(TreeListTest, LayoutFillsTheContainerAndScrollsByLinesUpToTheLimit)
     EXPECT_EQ(rect.top, CTreeListCtrl::kHeaderHeight);
     tree.SendMessage(WM_HSCROLL, MAKEWPARAM(SB_LEFT, 0));
     EXPECT_EQ(tree.GetHorizontalOffset(), 0);
+}
+
+TEST_F(TreeListTest, DroppedPathsArriveWhole)
+{
+    const CString path = CString(u"/data/") + CString(std::u16string(300, u'p').c_str()) + CString(u".lmp");
+    tree.SendMessage(WM_DROPFILES, 0, reinterpret_cast<LPARAM>(path.GetString()));
+    tree.SendMessage(WM_DROPFILES, 0, 0);
+    EXPECT_EQ(tree.dropped, (std::vector<CString>{path}));
 }
 
 } // namespace

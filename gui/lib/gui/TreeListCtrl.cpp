@@ -226,6 +226,25 @@ bool CTreeListTreeCtrl::IsOnItem(CPoint point) const
     return (flags & TVHT_ONITEMLABEL) != 0;
 }
 
+void CTreeListTreeCtrl::OnDroppedFiles(HDROP drop)
+{
+    if (drop == nullptr)
+    {
+        return;
+    }
+    // Whole paths: a path may be longer than 260 characters.
+    const UINT count = DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i)
+    {
+        const UINT length = DragQueryFile(drop, i, nullptr, 0);
+        std::u16string path(length + 1, u'\0');
+        DragQueryFile(drop, i, path.data(), length + 1);
+        path.resize(length);
+        OnDropFile(CString(path.c_str()));
+    }
+    DragFinish(drop);
+}
+
 void CTreeListTreeCtrl::CopyToParent(UINT message, WPARAM wParam, LPARAM lParam) const
 {
     if (CWnd* parent = GetParent())
@@ -355,6 +374,9 @@ LRESULT CTreeListTreeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         return result;
     }
     case WM_HSCROLL:
+        return 0;
+    case WM_DROPFILES:
+        OnDroppedFiles(reinterpret_cast<HDROP>(wParam));
         return 0;
     default:
         break;

@@ -41,6 +41,7 @@ private:
     LRESULT OnMouseMoveDrag(WPARAM wParam, LPARAM lParam);
     LRESULT OnRightButtonDown(LPARAM lParam);
     void CopyToParent(UINT message, WPARAM wParam, LPARAM lParam) const;
+    void OnDroppedFiles(HDROP drop);
 
     CTreeListCtrl& m_owner;
     HTREEITEM m_dragItem = nullptr;
