@@ -315,6 +315,53 @@ TEST_F(TreeListTest, LayoutFillsTheContainerAndScrollsByLinesUpToTheLimit)
     EXPECT_EQ(tree.GetHorizontalOffset(), 0);
 }
 
+TEST_F(TreeListTest, DragStartsOnlyAfterMoreThanFivePixels)
+{
+    Insert(u"first");
+    HTREEITEM second = Insert(u"second");
+    CWnd& inner = tree.GetTreeCtrl();
+    CRect label;
+    ASSERT_TRUE(tree.GetTreeCtrl().GetItemRect(second, &label, TRUE));
+    const CPoint press(label.left + 2, label.top + 2);
+    const auto send = [&](UINT message, CPoint at) { inner.SendMessage(message, 0, MAKELPARAM(at.x, at.y)); };
+    const auto drags = [&]
+    {
+        return std::count_if(host.notifications.begin(), host.notifications.end(),
+                             [](const NMHDR& n) { return n.code == TVN_BEGINDRAGW; });
+    };
+    send(WM_LBUTTONDOWN, press);
+    EXPECT_EQ(tree.GetSelectedItem(), second);
+    send(WM_MOUSEMOVE, CPoint(press.x + 3, press.y + 4)); // 5 pixels away
+    EXPECT_EQ(drags(), 0);
+    send(WM_MOUSEMOVE, CPoint(press.x + 6, press.y));
+    EXPECT_EQ(drags(), 1);
+    send(WM_LBUTTONUP, press);
+
+    // A press on the caret's label arms no drag.
+    send(WM_LBUTTONDOWN, press);
+    send(WM_MOUSEMOVE, CPoint(press.x + 20, press.y));
+    send(WM_LBUTTONUP, press);
+    EXPECT_EQ(drags(), 1);
+}
+
+TEST_F(TreeListTest, RightClickMovesOrClearsTheSelection)
+{
+    HTREEITEM first = Insert(u"first");
+    HTREEITEM second = Insert(u"second");
+    CWnd& inner = tree.GetTreeCtrl();
+    CRect label;
+    ASSERT_TRUE(tree.GetTreeCtrl().GetItemRect(second, &label, TRUE));
+    const auto rightClick = [&](CPoint at) { inner.SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(at.x, at.y)); };
+    rightClick(CPoint(label.left + 2, label.top + 2));
+    EXPECT_EQ(tree.GetSelectedItem(), nullptr); // nothing was selected: nothing is
+
+    tree.SelectItem(first);
+    rightClick(CPoint(label.left + 2, label.top + 2));
+    EXPECT_EQ(tree.GetSelectedItem(), second);
+    rightClick(CPoint(label.left + 2, 280)); // empty space
+    EXPECT_EQ(tree.GetSelectedItem(), nullptr);
+}
+
 TEST_F(TreeListTest, DroppedPathsArriveWhole)
 {
     const CString path = CString(u"/data/") + CString(std::u16string(300, u'p').c_str()) + CString(u".lmp");
