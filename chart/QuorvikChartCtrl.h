@@ -6,9 +6,6 @@
 
 class CChartSerie;
 
-// A level that is not set: its band boundary is not drawn.
-inline constexpr double LEVEL_NOT_SET = -100000.99;
-
 // The trend chart: the plot is painted in horizontal bands split at up to
 // four levels, the left axis scales itself to the data, and the chart
 // renders into bitmaps for the report page.
@@ -18,6 +15,9 @@ class CQuorvikChartCtrl : public CChartCtrl
 
 public:
     static constexpr int LevelCount = 4;
+    // A level that is not set, compared exactly: its band boundary is not drawn.
+    // The same value as the measurement nodes' own.
+    static constexpr double LEVEL_NOT_SET = -100000.99;
     // Colours of the zones by the boundary they begin at: the plot top, then levels 0 to 3.
     static const std::array<COLORREF, LevelCount + 1> BandColours;
 

@@ -50,7 +50,7 @@ struct Trend
         chart.SetLevel(0, 7.1);
         chart.SetLevel(1, 4.5);
         chart.SetLevel(2, 2.8);
-        chart.SetLevel(3, LEVEL_NOT_SET);
+        chart.SetLevel(3, CQuorvikChartCtrl::LEVEL_NOT_SET);
         chart.AutoScaleLeftAxis(serie);
         chart.EnableRepaint(true);
     }

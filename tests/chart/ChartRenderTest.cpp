@@ -83,7 +83,7 @@ TEST_F(RenderFixture, BitmapShowsTheLineOverTheBands)
     chart.SetLevel(0, 8.0);
     chart.SetLevel(1, 6.0);
     chart.SetLevel(2, 4.0);
-    chart.SetLevel(3, LEVEL_NOT_SET);
+    chart.SetLevel(3, CQuorvikChartCtrl::LEVEL_NOT_SET);
     const OwnedBitmap bitmap(chart.RenderToBitmap(CRect(0, 0, 400, 300)));
     ASSERT_NE(bitmap.bitmap, nullptr);
     const QImage& image = bitmap.Image();
@@ -105,10 +105,10 @@ TEST_F(RenderFixture, BitmapShowsTheLineOverTheBands)
 
 TEST_F(RenderFixture, UnsetLevelsDrawNoBand)
 {
-    chart.SetLevel(0, LEVEL_NOT_SET);
+    chart.SetLevel(0, CQuorvikChartCtrl::LEVEL_NOT_SET);
     chart.SetLevel(1, 5.0);
-    chart.SetLevel(2, LEVEL_NOT_SET);
-    chart.SetLevel(3, LEVEL_NOT_SET);
+    chart.SetLevel(2, CQuorvikChartCtrl::LEVEL_NOT_SET);
+    chart.SetLevel(3, CQuorvikChartCtrl::LEVEL_NOT_SET);
     const OwnedBitmap bitmap(chart.RenderToBitmap(CRect(0, 0, 400, 300)));
     ASSERT_NE(bitmap.bitmap, nullptr);
     const QImage& image = bitmap.Image();
@@ -133,7 +133,7 @@ struct BandCase
 
 TEST(CQuorvikChartCtrl, BandRectanglesForSetAndUnsetLevels)
 {
-    const double unset = LEVEL_NOT_SET;
+    const double unset = CQuorvikChartCtrl::LEVEL_NOT_SET;
     const BandCase cases[] = {
         {"all set",
          {7, 5, 3, 0},
@@ -218,7 +218,7 @@ TEST_F(RenderFixture, DecimatedLineDrawsTheSamePixelsAsEveryPoint)
         serie->AddPoint({i / 200.0, 1.0 + (seed >> 16) % 800 / 100.0, 0});
     }
     serie->AddPoint({150.0, 30.0, 0}); // leaves the plot: the cut line ends at its edge
-    chart.SetLevel(0, LEVEL_NOT_SET);
+    chart.SetLevel(0, CQuorvikChartCtrl::LEVEL_NOT_SET);
     const OwnedBitmap reduced(chart.RenderToBitmap(CRect(0, 0, 500, 300)));
     serie->SetDecimation(false);
     const OwnedBitmap full(chart.RenderToBitmap(CRect(0, 0, 500, 300)));
@@ -233,7 +233,7 @@ TEST_F(RenderFixture, DeepZoomDrawsTheLineAcrossThePlot)
     serie->AddPoint({-1e9, 5.0, 0});
     serie->AddPoint({1e9, 5.0, 0});
     bottom->SetMinMax(0.0, 0.001);
-    chart.SetLevel(0, LEVEL_NOT_SET);
+    chart.SetLevel(0, CQuorvikChartCtrl::LEVEL_NOT_SET);
     const OwnedBitmap bitmap(chart.RenderToBitmap(CRect(0, 0, 400, 300)));
     ASSERT_NE(bitmap.bitmap, nullptr);
     const QImage& image = bitmap.Image();
