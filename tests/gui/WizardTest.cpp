@@ -364,6 +364,33 @@ TEST_F(WizardTest, EscapeAndTheCloseBoxFollowTheCancelButton)
     EXPECT_EQ(closing.DoModal(), IDCANCEL);
 }
 
+TEST_F(WizardTest, EnterInAPageFinishesOnlyWhileFinishIsEnabled)
+{
+    AddThreePages();
+    long commitsBeforeLastPage = -1;
+    platform::ui::testing::RunWhenModal(
+        [this, &commitsBeforeLastPage]
+        {
+            const auto edit = [this]
+            { return ::GetDlgItem(wizard.GetPageList()->GetCurrentPage()->GetWindow(), kPageEdit); };
+            platform::ui::testing::SendKey(edit(), Qt::Key_Return);
+            commitsBeforeLastPage = std::count(log.begin(), log.end(), "A COMMIT");
+            Next();
+            Next();
+            platform::ui::testing::SendKey(edit(), Qt::Key_Return);
+            if (wizard.IsWindowVisible())
+                wizard.EndDialog(-5); // Enter did not finish
+        });
+    EXPECT_EQ(wizard.DoModal(), IDOK);
+    EXPECT_EQ(commitsBeforeLastPage, 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "C COMMIT"), 1);
+
+    CTestWizard cancelled;
+    cancelled.AddLoggingPage(u"A", kPageA);
+    platform::ui::testing::RunWhenModal([&cancelled] { cancelled.SendMessage(WM_PAGESET, PSC_CANCEL); });
+    EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
+}
+
 TEST_F(WizardTest, ARemovedPageLeavesTheCurrentPlaceAndTheHistory)
 {
     AddThreePages();
