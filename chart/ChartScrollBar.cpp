@@ -17,8 +17,8 @@ CChartScrollBar::CChartScrollBar(CChartAxis* axis)
 
 CChartScrollBar::~CChartScrollBar()
 {
-    // The parent window owns the widget; it may already be gone with it.
-    m_widget = nullptr;
+    // The bar goes with its axis; its signal must not reach a bar object that is gone.
+    delete m_widget.data();
 }
 
 void CChartScrollBar::CreateScrollBar(QWidget* parent)
@@ -37,7 +37,7 @@ void CChartScrollBar::CreateScrollBar(QWidget* parent)
                          const UINT message = m_axis->IsHorizontal() ? WM_HSCROLL : WM_VSCROLL;
                          const WPARAM wParam = MAKEWPARAM(SB_THUMBPOSITION, static_cast<unsigned>(value));
                          if (chart != nullptr)
-                             chart->SendMessage(message, wParam, reinterpret_cast<LPARAM>(m_widget));
+                             chart->SendMessage(message, wParam, reinterpret_cast<LPARAM>(m_widget.data()));
                          else
                              OnScroll(ThumbPosition, value);
                      });

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
+#include <QPointer>
+#include <QScrollBar>
 
 class CChartAxis;
-class QScrollBar;
 class QWidget;
 
 // The scroll bar along an axis' plot edge. Its scroll information follows the
@@ -48,7 +48,7 @@ public:
     [[nodiscard]] int GetMax() const { return m_max; }
     [[nodiscard]] int GetPage() const { return m_page; }
     [[nodiscard]] int GetPos() const { return m_pos; }
-    [[nodiscard]] QScrollBar* GetWidget() const { return m_widget; }
+    [[nodiscard]] QScrollBar* GetWidget() const { return m_widget.data(); }
 
 private:
     [[nodiscard]] bool IsReversed() const;
@@ -61,6 +61,6 @@ private:
     int m_max = 1;
     int m_page = 1;
     int m_pos = 1;
-    QScrollBar* m_widget = nullptr; // owned by its parent window
+    QPointer<QScrollBar> m_widget; // owned by its parent window, which may go first
     bool m_updating = false;
 };
