@@ -176,9 +176,10 @@ TEST_F(FrameworkApp, IdlePassRunsWhenTheEventLoopWaits)
     ASSERT_NE(Open(kChartTemplate), nullptr);
     CMFCRibbonBaseElement* zoom = Element(ID_VIEW_ZOOM);
     zoom->SetEnabledState(false);
-    // Run() is the program's loop; here one turn of it: quit as soon as the loop waits.
-    QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+    // Run() is the program's loop; here one turn of it, left without closing the windows.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
     m_app->Run();
+    ASSERT_EQ(m_app->m_pMainWnd, m_frame);
     EXPECT_FALSE(zoom->IsDisabled());
 }
 
