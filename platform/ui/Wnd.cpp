@@ -1,6 +1,7 @@
 #include "platform/ui/Wnd.h"
 
 #include "platform/ui/DC.h"
+#include "platform/ui/GdiObject.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/QtString.h"
 #include "platform/ui/WindowClass.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFont>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
@@ -79,6 +81,23 @@ private:
 };
 
 constexpr const char* kTemporary = "ondalis.temporary";
+constexpr const char* kFont = "ondalis.font";
+
+// A window font from its logical description: a negative height is the character height in pixels, a
+// positive one the cell height.
+QFont QFontOf(const LOGFONTW& logFont)
+{
+    QFont font(platform::ui::ResolveFaceName(logFont.lfFaceName));
+    const int height = logFont.lfHeight < 0 ? -logFont.lfHeight : logFont.lfHeight * 4 / 5;
+    if (height > 0)
+    {
+        font.setPixelSize(height);
+    }
+    font.setBold(logFont.lfWeight >= 600);
+    font.setItalic(logFont.lfItalic != 0);
+    font.setUnderline(logFont.lfUnderline != 0);
+    return font;
+}
 
 void DeleteWidget(QWidget* widget)
 {
@@ -592,6 +611,19 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         painter->fillRect(QRect(QPoint(0, 0), client->size()), client->palette().window());
         return 1;
     }
+    case WM_SETFONT:
+    {
+        // The font is borrowed: the window keeps its handle for WM_GETFONT and draws with a copy.
+        auto* font = reinterpret_cast<HFONT>(wParam);
+        m_hWnd->setProperty(kFont, QVariant::fromValue<qulonglong>(reinterpret_cast<qulonglong>(font)));
+        if (font != nullptr)
+        {
+            m_hWnd->setFont(QFontOf(font->m_font));
+        }
+        return 0;
+    }
+    case WM_GETFONT:
+        return static_cast<LRESULT>(m_hWnd->property(kFont).toULongLong());
     case WM_SETREDRAW:
         m_hWnd->setUpdatesEnabled(wParam != 0);
         if (wParam != 0)
@@ -877,12 +909,14 @@ int CWnd::GetWindowTextLength() const
 
 void CWnd::SetFont(CFont* font, BOOL redraw)
 {
-    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw);
+    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font != nullptr ? static_cast<HFONT>(*font) : nullptr),
+                redraw);
 }
 
 CFont* CWnd::GetFont() const
 {
-    return reinterpret_cast<CFont*>(SendMessage(WM_GETFONT));
+    auto* handle = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
+    return handle != nullptr ? CFont::FromHandle(handle) : nullptr;
 }
 
 CWnd* CWnd::SetFocus()

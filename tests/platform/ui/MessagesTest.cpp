@@ -1,3 +1,4 @@
+#include "platform/ui/GdiObject.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/PaintDC.h"
 #include "platform/ui/Wnd.h"
@@ -210,6 +211,18 @@ TEST_F(MessagesTest, UnhandledMessagesGetTheDefaultProcessing)
     EXPECT_EQ(wnd.GetWindowText(buffer, 4), 3);
     EXPECT_EQ(CString(buffer), u"New");
     EXPECT_EQ(wnd.GetWindowTextLength(), 11);
+}
+
+TEST_F(MessagesTest, AWindowKeepsTheFontItIsGiven)
+{
+    EXPECT_EQ(wnd.GetFont(), nullptr);
+    CFont font;
+    ASSERT_TRUE(font.CreateFont(-20, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, u"Arial"));
+    wnd.SetFont(&font);
+    ASSERT_NE(wnd.GetFont(), nullptr);
+    EXPECT_EQ(static_cast<HFONT>(*wnd.GetFont()), static_cast<HFONT>(font));
+    EXPECT_EQ(wnd.m_hWnd->font().pixelSize(), 20);
+    EXPECT_TRUE(wnd.m_hWnd->font().bold());
 }
 
 TEST_F(MessagesTest, QtEventsArriveAsMessages)
