@@ -175,9 +175,23 @@ TEST_F(TreeListTest, RawItemDataOutsideIdentifierModeIsNeverReadAsAnIdentifier)
     EXPECT_EQ(objects[0].GetRefCount(), 1);
 }
 
+TEST(TreeListColumns, ColumnsBeforeTheHeaderExistAreRecordedInOrder)
+{
+    CTreeListCtrl tree;
+    EXPECT_EQ(tree.InsertColumn(0, u"Name", 200), 0);
+    EXPECT_EQ(tree.InsertColumn(0, u"First", 50), 0);
+    EXPECT_EQ(tree.InsertColumn(3, u"Beyond", 50), -1);
+    EXPECT_EQ(tree.InsertColumn(-1, u"Before", 50), -1);
+    ASSERT_EQ(tree.GetColumnCount(), 2);
+    EXPECT_EQ(tree.GetColumns()[0].width, 50);
+    EXPECT_EQ(tree.GetTotalColumnWidth(), 250);
+}
+
 TEST_F(TreeListTest, CellTextsBeyondTheFirstColumnAreNotStored)
 {
     AddColumns();
+    EXPECT_EQ(tree.InsertColumn(-1, u"x", 10), -1);
+    EXPECT_EQ(tree.InsertColumn(9, u"Appended", 10), 3);
     HTREEITEM item = Insert(u"label");
     EXPECT_EQ(tree.GetCellText(item, 0), u"label");
     EXPECT_EQ(tree.GetCellText(item, 2), u"");

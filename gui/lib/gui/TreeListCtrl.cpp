@@ -22,6 +22,7 @@ constexpr DWORD kInnerTreeStyle = 0x50018020;
 constexpr DWORD kChildStyle = 0x50010005;
 constexpr DWORD kRelayWindowMs = 20;
 constexpr int kDragDistance = 5;
+constexpr COLORREF kFrameColour = RGB(208, 208, 208);
 
 CPoint PointOf(LPARAM lParam)
 {
@@ -740,12 +741,15 @@ int CTreeListCtrl::InsertColumn(int index, const CString& caption, int width)
             item.fmt |= HDF_STRING;
             item.text = caption;
         }
-        if (m_header.InsertItem(index, &item) < 0)
+        const int at = m_header.InsertItem(index, &item);
+        if (at < 0)
         {
             return -1;
         }
         SyncColumns();
         m_tree.Invalidate();
+        m_columnsDefined = true;
+        return at;
     }
     else
     {
@@ -1166,6 +1170,18 @@ LRESULT CTreeListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_ERASEBKGND:
         return TRUE;
+    case WM_PAINT:
+        if ((GetStyle() & WS_BORDER) != 0 && m_hWnd != nullptr)
+        {
+            // The children leave the frame's pixel free at the right and bottom.
+            QPainter painter(m_hWnd);
+            CDC dc(&painter);
+            CRect client;
+            GetClientRect(&client);
+            dc.Draw3dRect(&client, kFrameColour, kFrameColour);
+            return 0;
+        }
+        break;
     default:
         break;
     }
