@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-liberation2 poppler-utils
     clang libclang-rt-14-dev locales
+    libqcustomplot-dev libqcustomplot2.1-qt6   # the chart benchmark's reference only
 )
 
 missing=()
