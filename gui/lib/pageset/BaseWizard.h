@@ -12,8 +12,12 @@ public:
 
     explicit CBaseWizard(UINT templateId, CWnd* parent = nullptr);
 
+    // Centred on the main window (on the screen with one monitor), then the header dialog's set-up.
+    BOOL OnInitDialog() override;
     int AddDialogPage(const CString& name, int templateId) override;
     void OnHeaderAttached() override;
     // The page area starts below the banner.
     void AdjustPageRect(RECT* rect) override;
+
+    void CenterOnMainWindow();
 };
