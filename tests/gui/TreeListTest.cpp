@@ -376,6 +376,37 @@ TEST_F(TreeListTest, RightClickMovesOrClearsTheSelection)
     EXPECT_EQ(tree.GetSelectedItem(), nullptr);
 }
 
+TEST_F(TreeListTest, PlaceholdersOfATemplateAreReplaced)
+{
+    struct Case
+    {
+        bool container;
+        int placeholderIdAfter;
+        int controlId;
+    };
+    for (const Case c : {Case{true, -1, 500}, Case{false, 500, 1500}})
+    {
+        CWnd placeholder;
+        ASSERT_TRUE(
+            placeholder.Create(u"Static", u"", WS_CHILD | WS_VISIBLE, CRect(20, 30, 220, 130), &host, 500));
+        CTreeListCtrl container;
+        lib::gui::CTreeCtrl plain;
+        CWnd& made = c.container ? static_cast<CWnd&>(container) : static_cast<CWnd&>(plain);
+        ASSERT_TRUE(c.container ? container.CreateFromPlaceholder(&host, 500)
+                                : plain.CreateFromPlaceholder(&host, 500));
+        EXPECT_EQ(static_cast<short>(placeholder.GetDlgCtrlID()), c.placeholderIdAfter);
+        EXPECT_EQ(made.GetDlgCtrlID(), c.controlId);
+        CRect rect;
+        made.GetWindowRect(&rect);
+        host.ScreenToClient(&rect);
+        EXPECT_EQ(rect, CRect(20, 30, 220, 130));
+        EXPECT_FALSE(c.container ? container.CreateFromPlaceholder(&host, 999)
+                                 : plain.CreateFromPlaceholder(&host, 999));
+        made.DestroyWindow();
+        placeholder.DestroyWindow();
+    }
+}
+
 TEST_F(TreeListTest, DroppedPathsArriveWhole)
 {
     const CString path = CString(u"/data/") + CString(std::u16string(300, u'p').c_str()) + CString(u".lmp");
