@@ -11,6 +11,8 @@
 #include <memory>
 
 class CFont;
+struct SCROLLINFO;
+using LPSCROLLINFO = SCROLLINFO*;
 
 namespace platform::ui
 {
@@ -156,6 +158,16 @@ public:
     BOOL LockWindowUpdate();
     void UnlockWindowUpdate();
     void DragAcceptFiles(BOOL accept = TRUE);
+    // The window's own scroll bars (SB_HORZ, SB_VERT) or, for a scroll bar control, SB_CTL. Positions run
+    // from nMin to nMax - nPage + 1, as on Windows.
+    BOOL SetScrollInfo(int bar, LPSCROLLINFO info, BOOL redraw = TRUE);
+    BOOL GetScrollInfo(int bar, LPSCROLLINFO info, UINT mask = 0x17) const;
+    int SetScrollPos(int bar, int pos, BOOL redraw = TRUE);
+    int GetScrollPos(int bar) const;
+    void SetScrollRange(int bar, int minPos, int maxPos, BOOL redraw = TRUE);
+    void GetScrollRange(int bar, LPINT minPos, LPINT maxPos) const;
+    void ShowScrollBar(UINT bar, BOOL show = TRUE);
+
     // A device context of the client area (CClientDC), until ReleaseDC.
     CDC* GetDC();
     int ReleaseDC(CDC* dc);

@@ -1,4 +1,5 @@
 #include "platform/ui/TreeCtrl.h"
+#include "platform/ui/ScrollBar.h"
 #include "platform/ui/Wnd.h"
 #include "platform/ui/testing/GuiTest.h"
 
@@ -251,6 +252,45 @@ TEST_F(TreeCtrlTest, LabelEditsAskTheParentWhetherTheTextStays)
     EXPECT_TRUE(tree.EndEditLabelNow(TRUE));
     PumpEvents();
     EXPECT_EQ(host.labels, (std::vector<std::string>{"Main pump", "Refused", "<cancelled>"}));
+}
+
+TEST_F(TreeCtrlTest, TheTreesOwnScrollBarTellsItsRange)
+{
+    for (int i = 0; i < 60; ++i)
+    {
+        tree.InsertItem(u"Row", plant, TVI_LAST);
+    }
+    PumpEvents();
+    int low = 0;
+    int high = 0;
+    tree.GetScrollRange(SB_VERT, &low, &high);
+    EXPECT_EQ(low, 0);
+    EXPECT_GT(high, 0);
+    SCROLLINFO info;
+    info.fMask = SIF_ALL;
+    ASSERT_TRUE(tree.GetScrollInfo(SB_VERT, &info));
+    EXPECT_EQ(info.nMax - static_cast<int>(info.nPage) + 1, high - static_cast<int>(info.nPage) + 1);
+    tree.SetScrollPos(SB_VERT, 3);
+    EXPECT_EQ(tree.GetScrollPos(SB_VERT), 3);
+}
+
+TEST(WindowScrollTest, AWindowThatDrawsItsOwnBarsKeepsTheirValues)
+{
+    CWnd plain;
+    ASSERT_TRUE(plain.CreateEx(0, nullptr, u"", WS_POPUP | WS_VSCROLL, CRect(0, 0, 50, 50), nullptr, 0));
+    SCROLLINFO info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMax = 472;
+    info.nPage = 100;
+    info.nPos = 500;
+    plain.SetScrollInfo(SB_VERT, &info);
+    EXPECT_EQ(plain.GetScrollPos(SB_VERT), 373);
+    SCROLLINFO back;
+    back.fMask = SIF_RANGE | SIF_PAGE;
+    plain.GetScrollInfo(SB_VERT, &back);
+    EXPECT_EQ(back.nMax, 472);
+    EXPECT_EQ(back.nPage, 100u);
+    plain.DestroyWindow();
 }
 
 TEST_F(TreeCtrlTest, ADoubleClickIsReported)
