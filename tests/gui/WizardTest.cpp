@@ -411,6 +411,24 @@ TEST_F(WizardTest, ARemovedPageLeavesTheCurrentPlaceAndTheHistory)
     EXPECT_TRUE(wizard.GetHistory().empty());
 }
 
+TEST_F(WizardTest, APageListHandedToTheWizardOutlivesIt)
+{
+    lib::pageset::CWizardPageSetList shared;
+    {
+        CTestWizard borrowing;
+        ASSERT_EQ(borrowing.SetPageList(&shared, false), 1);
+        ASSERT_EQ(borrowing.AddLoggingPage(u"A", kPageA), 1);
+        ASSERT_TRUE(borrowing.Create(kWizardTemplate, nullptr));
+        EXPECT_EQ(shared.GetCurrentPage()->GetId(), kPageA);
+        borrowing.DestroyWindow();
+    }
+    EXPECT_EQ(shared.GetCount(), 1);
+    EXPECT_EQ(shared.GetOwnerWindow(), nullptr);
+    // Events raised now reach no wizard.
+    EXPECT_EQ(shared.AddPage(new CImplRuntimeDialogPage<CLoggingPage>(kPageB)), 1);
+    EXPECT_EQ(shared.RemovePage(u"A"), 1);
+}
+
 TEST_F(WizardTest, APageWhoseTemplateIsMissingShowsAnEmptyArea)
 {
     ASSERT_EQ(wizard.AddLoggingPage(u"A", kPageA), 1);

@@ -48,11 +48,14 @@ public:
     }
     ~CImplPageSetWizard() override
     {
-        if (m_ownedList)
+        // A list that is not the wizard's own outlives it: it must not call the wizard again.
+        if (m_list != nullptr)
         {
-            m_ownedList->RemoveAll();
-            m_ownedList->SetOwnerWindow(static_cast<HWND>(nullptr));
+            m_list->Unsubscribe(this);
+            m_list->SetOwnerWindow(static_cast<HWND>(nullptr));
         }
+        if (m_ownedList)
+            m_ownedList->RemoveAll();
     }
     CImplPageSetWizard(const CImplPageSetWizard&) = delete;
     CImplPageSetWizard& operator=(const CImplPageSetWizard&) = delete;
@@ -180,7 +183,8 @@ public:
         if (m_list != nullptr && m_list->Finish() == 0)
             return 0;
         m_committed = true;
-        return OnCommitted();
+        OnCommitted();
+        return 1;
     }
     virtual void OnCloseRequest()
     {
