@@ -13,6 +13,8 @@ public:
     [[nodiscard]] CMeasurementNode* Clone() const override;
     // The node record followed by the data set.
     bool Serialize(CArchive& ar) override;
+    // The node's attributes only; the points have the data set's own operation.
+    using CMeasurementNode::SerializeXml;
 
 protected:
     bool SerializeRecord(CArchive& ar, int depth) override;

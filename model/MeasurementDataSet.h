@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/stdex/xml/Serialize.h"
 #include "model/ArchiveFormat.h"
 #include "platform/base/Archive.h"
 #include "platform/base/OleDateTime.h"
@@ -95,6 +96,36 @@ public:
             return false;
         SetDataModified(false);
         return true;
+    }
+
+    // The points as the children of an element "data". Reading appends them unsorted; a missing "data"
+    // element reads as no points, and a point that fails makes the read give 0.
+    virtual int SerializeXml(stdex::xml::CSerialize* cursor)
+    {
+        if (cursor == nullptr)
+            return 0;
+        const stdex::xml::CSelect data(cursor, u"data");
+        if (!data.IsSelected())
+            return cursor->IsStoring() ? 0 : 1;
+        if (cursor->IsStoring())
+        {
+            for (T* point : m_points)
+            {
+                if (point && point->Serialize(cursor) == 0)
+                    return 0;
+            }
+            return 1;
+        }
+        for (stdex::xml::xmliterator child(data.GetSelected()); child.IsValid(); child.Next())
+        {
+            auto point = std::make_unique<T>();
+            if (point->LoadElement(cursor, child.Get()) == 0)
+                return 0;
+            m_points.push_back(point.get());
+            point.release();
+            ++m_ownedSingly;
+        }
+        return 1;
     }
 
     [[nodiscard]] bool IsDataModified() const { return m_modified.load(std::memory_order_relaxed); }

@@ -1,5 +1,6 @@
 #include "model/MeasurementNode.h"
 
+#include "core/stdex/xml/Serialize.h"
 #include "model/ArchiveFormat.h"
 #include "model/BalanceMeasurementNode.h"
 #include "model/MachineNode.h"
@@ -70,6 +71,22 @@ bool CMeasurementNode::IsModified()
 bool CMeasurementNode::Serialize(CArchive& ar)
 {
     return SerializeRecord(ar, 0);
+}
+
+int CMeasurementNode::SerializeXml(stdex::xml::CSerialize* cursor)
+{
+    if (cursor == nullptr || cursor->GetCurrent() == nullptr)
+        return 0;
+    // The class fixes the node type: a stored "type" is read past, never applied.
+    auto type = static_cast<unsigned>(m_nodeType);
+    cursor->SerializeUInt(u"type", type);
+    auto slot = static_cast<unsigned>(m_storageSlot);
+    if (cursor->SerializeUInt(u"instrumentchannel", slot) != 0)
+        m_storageSlot = static_cast<int32_t>(slot);
+    auto offset = static_cast<uint64_t>(m_offset);
+    if (cursor->SerializeId(u"offset", offset) != 0)
+        m_offset = static_cast<int64_t>(offset);
+    return 1;
 }
 
 bool CMeasurementNode::SerializeRecord(CArchive& ar, int depth)

@@ -11,6 +11,11 @@
 
 class CArchive;
 
+namespace stdex::xml
+{
+class CSerialize;
+}
+
 // The node type field; 100 is the pseudo type of the "Templates" item, which no node has.
 enum NodeType : int32_t
 {
@@ -54,6 +59,9 @@ public:
     virtual bool MoveChildDown(CMeasurementNode* child);
     virtual bool MoveChildUp(CMeasurementNode* child);
     virtual bool ForEach(NodeVisitor visitor, void* user);
+    // The node's XML form: its attributes on the cursor's current element, which the caller chose. Name,
+    // description and children are not part of it. 1 on success, 0 without a current element.
+    virtual int SerializeXml(stdex::xml::CSerialize* cursor);
 
     [[nodiscard]] CString GetName() const { return m_name; }
     [[nodiscard]] CString GetDescription() const { return m_description; }

@@ -27,6 +27,12 @@ public:
     bool Serialize(CArchive& ar);
     [[nodiscard]] CString FormatTimestamp() const;
 
+    // The XML form: storing, a new element "mpoint" under the current element; loading, the current element
+    // is the point's own.
+    int Serialize(stdex::xml::CSerialize* cursor) override;
+    // The point's attributes and child elements on the current element.
+    virtual int SerializeXmlAttributes(stdex::xml::CSerialize* cursor);
+
     COleDateTime m_timestamp;
 };
 
@@ -37,6 +43,8 @@ public:
     using stdex::xml::ISerialize::Serialize;
 
     void Serialize(CArchive& ar);
+    // An element "VIBMeasurment" under the current element with "a", "s" and "d".
+    int Serialize(stdex::xml::CSerialize* cursor) override;
 
     double m_acceleration = 0.0;
     double m_velocity = 0.0;
@@ -57,6 +65,7 @@ public:
     }
 
     bool Serialize(CArchive& ar);
+    int SerializeXmlAttributes(stdex::xml::CSerialize* cursor) override;
     // The stored value of the unit's quantity times the unit's factor; the acceleration for other quantities.
     [[nodiscard]] double GetValue(int32_t unitId) const;
     [[nodiscard]] CString FormatValue(int32_t unitId) const;
@@ -78,6 +87,7 @@ public:
     }
 
     bool Serialize(CArchive& ar);
+    int SerializeXmlAttributes(stdex::xml::CSerialize* cursor) override;
     [[nodiscard]] CString FormatValue(int32_t unitId) const;
 
     double m_temperature = 0.0;
@@ -91,6 +101,7 @@ public:
     CBalanceDataPoint() = default;
 
     bool Serialize(CArchive& ar);
+    int SerializeXmlAttributes(stdex::xml::CSerialize* cursor) override;
 
     CVibrationMeasurement m_initial;
     CVibrationMeasurement m_trial1;

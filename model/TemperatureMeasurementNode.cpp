@@ -1,5 +1,6 @@
 #include "model/TemperatureMeasurementNode.h"
 
+#include "core/stdex/xml/Serialize.h"
 #include "model/Units.h"
 #include "platform/base/Archive.h"
 
@@ -28,6 +29,26 @@ bool CTemperatureMeasurementNode::IsModified()
 bool CTemperatureMeasurementNode::Serialize(CArchive& ar)
 {
     return SerializeRecord(ar, 0);
+}
+
+int CTemperatureMeasurementNode::SerializeXml(stdex::xml::CSerialize* cursor)
+{
+    if (CMeasurementNode::SerializeXml(cursor) == 0)
+        return 0;
+    auto unit = static_cast<unsigned>(m_unit);
+    if (cursor->SerializeUInt(u"Unit", unit) != 0)
+        m_unit = static_cast<int32_t>(unit);
+    {
+        const stdex::xml::CSelect alarm(cursor, u"alarm");
+        if (alarm.IsSelected())
+        {
+            cursor->SerializeDouble(u"alow", m_alarmLow);
+            cursor->SerializeDouble(u"ahigh", m_alarmHigh);
+            cursor->SerializeDouble(u"wlow", m_warningLow);
+            cursor->SerializeDouble(u"whigh", m_warningHigh);
+        }
+    }
+    return CImplMeasurementDataSet<CTemperatureDataPoint>::SerializeXml(cursor);
 }
 
 void CTemperatureMeasurementNode::SetUnit(int32_t unitId)

@@ -15,6 +15,8 @@ public:
     [[nodiscard]] bool IsModified() override;
     // The node record followed by the data set.
     bool Serialize(CArchive& ar) override;
+    // The node's attributes and "Unit", an element "alarm" with the levels, then the data set's "data".
+    int SerializeXml(stdex::xml::CSerialize* cursor) override;
 
     [[nodiscard]] virtual int32_t GetUnit() const { return m_unit; }
     virtual void SetUnit(int32_t unitId);

@@ -1,8 +1,11 @@
 #include "model/VibrationMeasurementNode.h"
 
 #include "core/lib/translate/Translate.h"
+#include "core/stdex/xml/Serialize.h"
 #include "model/Units.h"
 #include "platform/base/Archive.h"
+
+#include <utility>
 
 namespace
 {
@@ -44,6 +47,29 @@ bool CVibrationMeasurementNode::Serialize(CArchive& ar)
 CString CVibrationMeasurementNode::GetUnitText() const
 {
     return GetUnitName(m_unit);
+}
+
+int CVibrationMeasurementNode::SerializeXml(stdex::xml::CSerialize* cursor)
+{
+    if (CMeasurementNode::SerializeXml(cursor) == 0)
+        return 0;
+    for (const auto& [name, field] : {std::pair{u"unit", &m_unit}, std::pair{u"tupe", &m_measurementType},
+                                      std::pair{u"direction", &m_direction}})
+    {
+        auto value = static_cast<unsigned>(*field);
+        if (cursor->SerializeUInt(name, value) != 0)
+            *field = static_cast<int32_t>(value);
+    }
+    {
+        const stdex::xml::CSelect alarm(cursor, u"alarm");
+        if (alarm.IsSelected())
+        {
+            cursor->SerializeDouble(u"warning", m_warning);
+            cursor->SerializeDouble(u"worn", m_worn);
+            cursor->SerializeDouble(u"alarm", m_alarm);
+        }
+    }
+    return CImplMeasurementDataSet<CVibDataPoint>::SerializeXml(cursor);
 }
 
 void CVibrationMeasurementNode::SetUnit(int32_t unitId)

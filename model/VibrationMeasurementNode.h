@@ -29,6 +29,9 @@ public:
     [[nodiscard]] bool IsModified() override;
     // The node record followed by the data set.
     bool Serialize(CArchive& ar) override;
+    // The node's attributes, "unit", "tupe" (the measurement type) and "direction", an element "alarm" with
+    // the levels, then the data set's "data".
+    int SerializeXml(stdex::xml::CSerialize* cursor) override;
 
     [[nodiscard]] virtual CString GetUnitText() const;
     [[nodiscard]] virtual int32_t GetUnit() const { return m_unit; }
