@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QMainWindow>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -22,6 +23,8 @@ ON_WM_CLOSE()
 ON_WM_DESTROY()
 ON_WM_DROPFILES()
 ON_MESSAGE(WM_IDLEUPDATECMDUI, &CFrameWnd::OnIdleUpdateCmdUI)
+ON_COMMAND(AFX_ID_PREVIEW_CLOSE, &CFrameWnd::OnPreviewClose)
+ON_COMMAND(AFX_ID_PREVIEW_PRINT, &CFrameWnd::OnPreviewPrint)
 END_MESSAGE_MAP()
 
 namespace
@@ -44,6 +47,45 @@ public:
 private:
     UINT m_previous;
 };
+
+// The Qt key of a virtual key, by the window layer's own mapping.
+int QtKeyFromVirtualKey(UINT vk)
+{
+    static const int specials[] = {Qt::Key_Backspace, Qt::Key_Tab,    Qt::Key_Return,   Qt::Key_Escape,
+                                   Qt::Key_Space,     Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_End,
+                                   Qt::Key_Home,      Qt::Key_Left,   Qt::Key_Up,       Qt::Key_Right,
+                                   Qt::Key_Down,      Qt::Key_Insert, Qt::Key_Delete};
+    const auto matches = [vk](int key) { return platform::ui::VirtualKeyFromQt(key) == vk; };
+    for (int key = Qt::Key_0; key <= Qt::Key_9; ++key)
+    {
+        if (matches(key))
+        {
+            return key;
+        }
+    }
+    for (int key = Qt::Key_A; key <= Qt::Key_Z; ++key)
+    {
+        if (matches(key))
+        {
+            return key;
+        }
+    }
+    for (int key = Qt::Key_F1; key <= Qt::Key_F24; ++key)
+    {
+        if (matches(key))
+        {
+            return key;
+        }
+    }
+    for (const int key : specials)
+    {
+        if (matches(key))
+        {
+            return key;
+        }
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -364,6 +406,85 @@ BOOL CFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     return CWnd::OnCommand(wParam, lParam);
 }
 
+void CFrameWnd::SetAccelerators(const std::vector<ACCEL>& table)
+{
+    for (QObject* shortcut : m_shortcuts)
+    {
+        delete shortcut;
+    }
+    m_shortcuts.clear();
+    m_accelerators = table;
+    if (m_hWnd == nullptr)
+    {
+        return;
+    }
+    for (const ACCEL& entry : table)
+    {
+        const int key = (entry.fVirt & FVIRTKEY) != 0 ? QtKeyFromVirtualKey(entry.key) : entry.key;
+        if (key == 0)
+        {
+            continue;
+        }
+        Qt::KeyboardModifiers modifiers;
+        modifiers.setFlag(Qt::ShiftModifier, (entry.fVirt & FSHIFT) != 0);
+        modifiers.setFlag(Qt::ControlModifier, (entry.fVirt & FCONTROL) != 0);
+        modifiers.setFlag(Qt::AltModifier, (entry.fVirt & FALT) != 0);
+        auto* shortcut =
+            new QShortcut(QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(key))), m_hWnd);
+        shortcut->setContext(Qt::WindowShortcut);
+        const UINT id = entry.cmd;
+        QObject::connect(shortcut, &QShortcut::activated, m_hWnd,
+                         [this, id] { static_cast<void>(TranslateAcceleratorCommand(id)); });
+        m_shortcuts.push_back(shortcut);
+    }
+}
+
+BOOL CFrameWnd::TranslateAcceleratorCommand(UINT id)
+{
+    CCmdUI state;
+    state.m_nID = id;
+    state.DoUpdate(this, m_bAutoMenuEnable);
+    if (!state.m_bEnabled)
+    {
+        return FALSE;
+    }
+    SendMessage(WM_COMMAND, MAKEWPARAM(id, 1), 0);
+    return TRUE;
+}
+
+void CFrameWnd::SetPrintPreview(QDialog* preview)
+{
+    m_preview = preview;
+    if (preview != nullptr)
+    {
+        m_previewPrint = false;
+    }
+}
+
+bool CFrameWnd::TakePreviewPrintRequest()
+{
+    const bool request = m_previewPrint;
+    m_previewPrint = false;
+    return request;
+}
+
+void CFrameWnd::OnPreviewClose()
+{
+    if (m_preview != nullptr)
+    {
+        m_preview->reject();
+    }
+}
+
+void CFrameWnd::OnPreviewPrint()
+{
+    if (m_preview != nullptr)
+    {
+        m_previewPrint = true;
+        m_preview->reject();
+    }
+}
+
 void CFrameWnd::OnClose()
 {
     CWinApp* app = AfxGetApp();
@@ -405,9 +526,10 @@ void CFrameWnd::OnClose()
 void CFrameWnd::OnDestroy()
 {
     CWinApp* app = AfxGetApp();
-    if (app != nullptr && app->m_pMainWnd == this)
+    if (app != nullptr && app->m_pMainWnd == this && app->IsRunning())
     {
-        QCoreApplication::quit();
+        // The program's loop ends with its main window (quit would ask the other windows to close).
+        QCoreApplication::exit(0);
     }
     CWnd::OnDestroy();
 }

@@ -2,8 +2,11 @@
 
 #include "platform/ui/Wnd.h"
 
+#include <QDialog>
 #include <QMainWindow>
 #include <QPointer>
+
+#include <vector>
 
 class CDocument;
 class CView;
@@ -36,6 +39,18 @@ constexpr DWORD CBRS_LEFT = CBRS_ALIGN_LEFT | CBRS_BORDER_RIGHT;
 constexpr DWORD CBRS_TOP = CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM;
 constexpr DWORD CBRS_RIGHT = CBRS_ALIGN_RIGHT | CBRS_BORDER_LEFT;
 constexpr DWORD CBRS_BOTTOM = CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP;
+
+// One key of an accelerator table: fVirt holds FVIRTKEY and the modifiers, key the virtual key.
+struct ACCEL
+{
+    BYTE fVirt = 0;
+    WORD key = 0;
+    WORD cmd = 0;
+};
+constexpr BYTE FVIRTKEY = 0x01;
+constexpr BYTE FSHIFT = 0x04;
+constexpr BYTE FCONTROL = 0x08;
+constexpr BYTE FALT = 0x10;
 
 // Where a bar sits in a frame.
 enum class CBarSide
@@ -90,6 +105,19 @@ public:
     // The id of the command being carried out now (0 outside a command).
     static UINT GetCurrentCommandId();
 
+    // Keys that send commands while the frame's window is active; a disabled command does not run.
+    void SetAccelerators(const std::vector<ACCEL>& table);
+    const std::vector<ACCEL>& GetAccelerators() const { return m_accelerators; }
+    // Sends the command of an accelerator as the key would: FALSE when its command is disabled.
+    BOOL TranslateAcceleratorCommand(UINT id);
+
+    // The print preview that runs for this frame's view (AFX_ID_PREVIEW_CLOSE ends it,
+    // AFX_ID_PREVIEW_PRINT ends it and prints).
+    BOOL IsInPrintPreview() const { return m_preview != nullptr; }
+    void SetPrintPreview(QDialog* preview);
+    // Whether the preview ended with a print request (the request is taken).
+    bool TakePreviewPrintRequest();
+
     BOOL m_bAutoMenuEnable = TRUE;
     // The number shown after the document's title when it has several frames (0: none).
     int m_nWindow = 0;
@@ -107,6 +135,8 @@ protected:
     void OnDestroy();
     void OnDropFiles(HDROP drop);
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    void OnPreviewClose();
+    void OnPreviewPrint();
     void PostNcDestroy() override;
 
     CString m_strTitle;
@@ -118,6 +148,10 @@ private:
 
     QVBoxLayout* m_layout = nullptr;
     QPointer<QMainWindow> m_dockHost;
+    QPointer<QDialog> m_preview;
+    std::vector<ACCEL> m_accelerators;
+    std::vector<QObject*> m_shortcuts;
+    bool m_previewPrint = false;
     int m_topBars = 0;
     bool m_inIdleUpdate = false;
 };

@@ -8,10 +8,16 @@
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WndHook.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTabBar>
+#include <QVBoxLayout>
 
 IMPLEMENT_DYNAMIC(CMDIFrameWnd, CFrameWnd)
 IMPLEMENT_DYNAMIC(CMDIFrameWndEx, CMDIFrameWnd)
@@ -246,9 +252,111 @@ void CMDIFrameWndEx::EnableMDITabs(BOOL enable)
                                                                          : QTabWidget::Triangular);
 }
 
-void CMDIFrameWndEx::EnableWindowsDialog(UINT commandId, UINT, BOOL, BOOL)
+void CMDIFrameWndEx::EnableWindowsDialog(UINT commandId, UINT textId, BOOL, BOOL)
 {
     m_windowsDialogId = commandId;
+    CString text;
+    AfxLoadString(textId, text);
+    text.Remove(u'&');
+    m_windowsDialogText = text.TrimRight(u'.');
+}
+
+BOOL CMDIFrameWndEx::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo)
+{
+    if (CMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+    {
+        return TRUE;
+    }
+    if (m_windowsDialogId == 0 || nID != m_windowsDialogId)
+    {
+        return FALSE;
+    }
+    if (nCode == CN_COMMAND && pHandlerInfo == nullptr)
+    {
+        ShowWindowsDialog();
+        return TRUE;
+    }
+    return nCode == CN_COMMAND;
+}
+
+void CMDIFrameWndEx::ShowWindowsDialog()
+{
+    QDialog dialog(m_hWnd);
+    dialog.setObjectName(QStringLiteral("windowsDialog"));
+    dialog.setWindowTitle(m_windowsDialogText.IsEmpty()
+                              ? QStringLiteral("Windows")
+                              : platform::ui::QStringFromCString(m_windowsDialogText));
+    auto* list = new QListWidget(&dialog);
+    list->setObjectName(QStringLiteral("windowsList"));
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    auto* activate = new QPushButton(QStringLiteral("Activate"), &dialog);
+    activate->setObjectName(QStringLiteral("windowsActivate"));
+    auto* close = new QPushButton(QStringLiteral("Close Window(s)"), &dialog);
+    close->setObjectName(QStringLiteral("windowsClose"));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+    auto* side = new QVBoxLayout();
+    side->addWidget(activate);
+    side->addWidget(close);
+    side->addStretch(1);
+    side->addWidget(buttons);
+    auto* layout = new QHBoxLayout(&dialog);
+    layout->addWidget(list, 1);
+    layout->addLayout(side);
+
+    // Children by their windows, so that a closed one is not reached again.
+    std::vector<QPointer<QWidget>> windows;
+    const auto fill = [&]
+    {
+        list->clear();
+        windows.clear();
+        for (CMDIChildWnd* child : GetChildFrames())
+        {
+            CString title;
+            child->GetWindowText(title);
+            list->addItem(platform::ui::QStringFromCString(title));
+            windows.emplace_back(child->m_hWnd);
+        }
+        if (CMDIChildWnd* active = MDIGetActive())
+        {
+            for (std::size_t i = 0; i < windows.size(); ++i)
+            {
+                list->item(static_cast<int>(i))->setSelected(windows[i] == active->m_hWnd);
+            }
+        }
+    };
+    const auto childAt = [&](int row) -> CMDIChildWnd*
+    {
+        if (row < 0 || row >= static_cast<int>(windows.size()) ||
+            windows[static_cast<std::size_t>(row)] == nullptr)
+        {
+            return nullptr;
+        }
+        return dynamic_cast<CMDIChildWnd*>(platform::ui::PermanentOf(windows[static_cast<std::size_t>(row)]));
+    };
+    fill();
+    QObject::connect(activate, &QPushButton::clicked, &dialog,
+                     [&]
+                     {
+                         if (CMDIChildWnd* child = childAt(list->currentRow()))
+                         {
+                             child->MDIActivate();
+                         }
+                         dialog.accept();
+                     });
+    QObject::connect(close, &QPushButton::clicked, &dialog,
+                     [&]
+                     {
+                         for (const QListWidgetItem* item : list->selectedItems())
+                         {
+                             if (CMDIChildWnd* child = childAt(list->row(item)))
+                             {
+                                 child->SendMessage(WM_CLOSE);
+                             }
+                         }
+                         fill();
+                     });
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    dialog.exec();
 }
 
 CMDIChildWnd::CMDIChildWnd() = default;

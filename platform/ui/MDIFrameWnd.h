@@ -84,6 +84,11 @@ public:
     void EnableWindowsDialog(UINT commandId, UINT textId, BOOL showAlways = FALSE, BOOL showHelp = FALSE);
     UINT GetWindowsDialogCommand() const { return m_windowsDialogId; }
     const CMDITabInfo& GetTabInfo() const { return m_tabInfo; }
+    // The windows-manager dialog: the document windows, to activate or close.
+    void ShowWindowsDialog();
+
+    // The windows-manager command is the frame's once enabled.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
 
 private:
     CMDITabInfo m_tabInfo;
@@ -91,6 +96,7 @@ private:
     DWORD m_dockAlign = 0;
     DWORD m_autoHideAlign = 0;
     UINT m_windowsDialogId = 0;
+    CString m_windowsDialogText;
 };
 
 // The frame of one document window inside an MDI frame.

@@ -11,6 +11,7 @@
 #include "platform/ui/WindowClass.h"
 
 #include <QPainter>
+#include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
@@ -218,5 +219,25 @@ void CView::OnFilePrintPreview()
                              static_cast<void>(PrintPages(*target, pageInfo));
                          }
                      });
+    CFrameWnd* frame = GetParentFrame();
+    const QPointer<QObject> alive(m_hWnd);
+    if (frame != nullptr)
+    {
+        frame->SetPrintPreview(&preview);
+    }
     preview.exec();
+    // The view may have gone with its window while the preview ran.
+    if (alive == nullptr)
+    {
+        return;
+    }
+    frame = GetParentFrame();
+    if (frame != nullptr)
+    {
+        frame->SetPrintPreview(nullptr);
+        if (frame->TakePreviewPrintRequest())
+        {
+            OnFilePrint();
+        }
+    }
 }

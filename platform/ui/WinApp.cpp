@@ -145,7 +145,9 @@ int CWinApp::Run()
     ConnectIdle();
     if (m_pMainWnd != nullptr)
     {
+        m_running = true;
         QCoreApplication::exec();
+        m_running = false;
     }
     if (m_idleConnection)
     {

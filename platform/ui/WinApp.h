@@ -84,6 +84,8 @@ public:
     virtual int Run();
     // One idle pass: the command states of the main window's bars; TRUE asks for another pass.
     virtual BOOL OnIdle(LONG count);
+    // Whether Run's loop is running.
+    bool IsRunning() const { return m_running; }
 
     // Profile: "Company\Product" becomes <config>/Company/Product.ini, sections are its groups.
     void SetRegistryKey(LPCTSTR key);
@@ -144,6 +146,7 @@ private:
     UINT m_maxMRU = 0;
     bool m_shellOpen = false;
     bool m_inIdle = false;
+    bool m_running = false;
 };
 
 // The application object with the extended framework's managers and the workspace profile section.

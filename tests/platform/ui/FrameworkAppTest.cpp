@@ -5,15 +5,21 @@
 #include "platform/ui/testing/GuiTest.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QKeySequence>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSettings>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -280,6 +286,61 @@ TEST_F(FrameworkApp, ClosingTheMainWindowClosesEveryDocument)
     testing_ui::PumpEvents();
     EXPECT_EQ(m_app->m_pMainWnd, nullptr);
     EXPECT_EQ(m_app->GetOpenDocumentCount(), 0);
+}
+
+TEST_F(FrameworkApp, AcceleratorsSendEnabledCommandsOnly)
+{
+    m_frame->SetAccelerators({{FVIRTKEY | FCONTROL, static_cast<WORD>('B'), static_cast<WORD>(ID_BOTH)},
+                              {FVIRTKEY, VK_F6, static_cast<WORD>(ID_ADD_GROUP)}});
+    EXPECT_TRUE(m_frame->TranslateAcceleratorCommand(ID_BOTH));
+    EXPECT_EQ(m_frame->m_bothCommands, 1);
+    // The frame's update handler disables it.
+    EXPECT_FALSE(m_frame->TranslateAcceleratorCommand(ID_ADD_GROUP));
+    EXPECT_EQ(m_frame->m_frameCommands, 0);
+    EXPECT_FALSE(m_frame->TranslateAcceleratorCommand(ID_NOBODY));
+
+    const QList<QShortcut*> shortcuts = m_frame->GetSafeHwnd()->findChildren<QShortcut*>();
+    ASSERT_EQ(shortcuts.size(), 2);
+    EXPECT_EQ(shortcuts[0]->key(), QKeySequence(Qt::CTRL | Qt::Key_B));
+    EXPECT_EQ(shortcuts[1]->key(), QKeySequence(Qt::Key_F6));
+    emit shortcuts[0]->activated();
+    EXPECT_EQ(m_frame->m_bothCommands, 2);
+}
+
+TEST_F(FrameworkApp, WindowsDialogListsAndClosesDocumentWindows)
+{
+    constexpr UINT kWindows = 131;
+    m_frame->EnableWindowsDialog(kWindows, 140, TRUE, FALSE);
+    ASSERT_NE(Open(kChartTemplate), nullptr);
+    ASSERT_NE(Open(kPrintoutTemplate), nullptr);
+    int listed = -1;
+    int afterClose = -1;
+    testing_ui::RunWhenModal(
+        [&]
+        {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+            {
+                return;
+            }
+            auto* list = dialog->findChild<QListWidget*>(QStringLiteral("windowsList"));
+            listed = list->count();
+            list->clearSelection();
+            list->item(0)->setSelected(true);
+            dialog->findChild<QPushButton*>(QStringLiteral("windowsClose"))->click();
+            afterClose = list->count();
+            dialog->accept();
+        });
+    EXPECT_TRUE(testing_ui::SendCommand(*m_app, kWindows));
+    testing_ui::PumpEvents();
+    EXPECT_EQ(listed, 2);
+    EXPECT_EQ(afterClose, 1);
+    EXPECT_EQ(m_app->GetOpenDocumentCount(), 1);
+    // The command has the frame's handler, so it stays enabled.
+    CCmdUI state;
+    state.m_nID = kWindows;
+    state.DoUpdate(m_frame, TRUE);
+    EXPECT_TRUE(state.m_bEnabled);
 }
 
 TEST_F(FrameworkApp, DroppedFilesOpenOneByOne)

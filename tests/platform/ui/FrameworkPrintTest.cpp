@@ -156,6 +156,38 @@ TEST_F(FrameworkPrint, PreviewRendersBothPages)
     EXPECT_TRUE(m_prompt.GetAsked().empty());
 }
 
+TEST_F(FrameworkPrint, PreviewCommandsOfTheFrameCloseOrPrint)
+{
+    m_prompt.SetOutputFile(CStringFromQString(m_pdf));
+    CFrameWnd* frame = m_view->GetParentFrame();
+    ASSERT_NE(frame, nullptr);
+    struct Row
+    {
+        UINT command;
+        bool prints;
+    };
+    for (const Row row : {Row{AFX_ID_PREVIEW_CLOSE, false}, Row{AFX_ID_PREVIEW_PRINT, true}})
+    {
+        m_view->m_printedPages.clear();
+        bool inPreview = false;
+        testing_ui::RunWhenModal(
+            [&]
+            {
+                inPreview = frame->IsInPrintPreview() != FALSE;
+                frame->PostMessage(WM_COMMAND, MAKEWPARAM(row.command, 0), 0);
+            });
+        ASSERT_TRUE(testing_ui::SendCommand(*m_app, ID_FILE_PRINT_PREVIEW));
+        EXPECT_TRUE(inPreview);
+        EXPECT_FALSE(frame->IsInPrintPreview());
+        EXPECT_EQ(QFile::exists(m_pdf), row.prints) << row.command;
+        if (row.prints)
+        {
+            // The preview drew its pages too; the print job is the PDF's.
+            ExpectPdfPages(m_pdf, 2);
+        }
+    }
+}
+
 TEST_F(FrameworkPrint, PrintSetupGoesThroughThePrompt)
 {
     ASSERT_TRUE(testing_ui::SendCommand(*m_app, ID_FILE_PRINT_SETUP));
