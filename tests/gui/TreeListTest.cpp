@@ -4,6 +4,7 @@
 #include "platform/ui/testing/GuiTest.h"
 
 #include <QImage>
+#include <QLineEdit>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -47,6 +48,22 @@ protected:
             notifications.push_back(*reinterpret_cast<NMHDR*>(lParam));
         }
         return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// A frame whose accelerator takes Delete.
+class CFrameHost : public CHost
+{
+public:
+    int deleteCommands = 0;
+    BOOL PreTranslateMessage(MSG* pMsg) override
+    {
+        if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_DELETE)
+        {
+            ++deleteCommands;
+            return TRUE;
+        }
+        return CHost::PreTranslateMessage(pMsg);
     }
 };
 
@@ -405,6 +422,36 @@ TEST_F(TreeListTest, PlaceholdersOfATemplateAreReplaced)
         made.DestroyWindow();
         placeholder.DestroyWindow();
     }
+}
+
+TEST(TreeListEditing, KeysOfAnOpenLabelEditorStayWithTheEditor)
+{
+    CFrameHost frame;
+    ASSERT_TRUE(
+        frame.CreateEx(0, nullptr, u"frame", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+    CTreeListCtrl tree;
+    ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | TVS_EDITLABELS, CRect(0, 0, 400, 300), &frame, 9));
+    HTREEITEM item = tree.GetTreeCtrl().InsertItem(u"Motor");
+    tree.SelectItem(item);
+    CEdit* edit = tree.EditLabel(item);
+    ASSERT_NE(edit, nullptr);
+    auto* line = qobject_cast<QLineEdit*>(edit->m_hWnd);
+    ASSERT_NE(line, nullptr);
+    line->setFocus();
+    line->setCursorPosition(0);
+    platform::ui::testing::SendKey(edit->m_hWnd, Qt::Key_Delete);
+    EXPECT_EQ(line->text(), QStringLiteral("otor"));
+    EXPECT_EQ(frame.deleteCommands, 0);
+
+    // Enter ends the edit; the tree's parent sets the new text itself, so the label stays.
+    platform::ui::testing::SendKey(edit->m_hWnd, Qt::Key_Return);
+    PumpEvents();
+    EXPECT_EQ(tree.GetTreeCtrl().GetEditControl(), nullptr);
+    EXPECT_TRUE(std::any_of(frame.notifications.begin(), frame.notifications.end(),
+                            [](const NMHDR& n) { return n.code == TVN_ENDLABELEDITW; }));
+    EXPECT_EQ(tree.GetItemText(item), u"Motor");
+    tree.DestroyWindow();
+    frame.DestroyWindow();
 }
 
 TEST_F(TreeListTest, DroppedPathsArriveWhole)

@@ -4,6 +4,7 @@
 #include "platform/ui/SysColor.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
@@ -244,6 +245,31 @@ void CTreeListTreeCtrl::OnDroppedFiles(HDROP drop)
         OnDropFile(CString(path.c_str()));
     }
     DragFinish(drop);
+}
+
+BOOL CTreeListTreeCtrl::PreTranslateMessage(MSG* pMsg)
+{
+    CEdit* edit = pMsg != nullptr && pMsg->message == WM_KEYDOWN ? GetEditControl() : nullptr;
+    if (edit == nullptr || edit->m_hWnd == nullptr)
+    {
+        return CImpHover<CTreeCtrl>::PreTranslateMessage(pMsg);
+    }
+    const UINT key = static_cast<UINT>(pMsg->wParam);
+    const bool control = GetKeyState(static_cast<int>(VK_CONTROL)) < 0;
+    if (key == VK_ESCAPE || key == VK_RETURN)
+    {
+        EndEditLabelNow(key == VK_ESCAPE ? TRUE : FALSE);
+        return TRUE;
+    }
+    if (key != VK_DELETE && !control)
+    {
+        return CImpHover<CTreeCtrl>::PreTranslateMessage(pMsg);
+    }
+    // Straight to the editor, past every window above it.
+    const Qt::Key qtKey = key == VK_DELETE ? Qt::Key_Delete : static_cast<Qt::Key>(key);
+    QKeyEvent press(QEvent::KeyPress, qtKey, control ? Qt::ControlModifier : Qt::NoModifier);
+    static_cast<QObject*>(edit->m_hWnd)->event(&press);
+    return TRUE;
 }
 
 void CTreeListTreeCtrl::CopyToParent(UINT message, WPARAM wParam, LPARAM lParam) const

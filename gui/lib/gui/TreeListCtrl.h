@@ -32,6 +32,9 @@ public:
     void OnDropFile(const CString& path) override;
     // True when the point is on the item's icon, button or label (with full-row select: its row).
     [[nodiscard]] virtual bool IsOnItem(CPoint point) const;
+    // While a label is edited, Enter, Escape, Delete and Control keys belong to the editor and never
+    // reach the frame's accelerators.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
