@@ -7,6 +7,7 @@
 #include "gui/lib/pageset/ImplRuntimePage.h"
 #include "gui/lib/pageset/WizardPageSetList.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/GlobalData.h"
 
 #include <algorithm>
 #include <memory>
@@ -169,6 +170,7 @@ public:
         CreateButton(m_finish, IDOK, u"[T_FINISHED]", u"&Finish");
         CreateButton(m_previous, kWizardPreviousId, u"[T_PREVIOUS]", u"&Previous");
         CreateButton(m_next, kWizardNextId, u"[T_NEXT]", u"&Next");
+        ForEachButton([](CButton& button, unsigned) { button.SetFont(&GetGlobalData()->fontRegular, TRUE); });
         ShowButtons(0, m_present);
         ChangeEnabledButtons(0xFF, WB_NEXT | WB_CANCEL);
     }
