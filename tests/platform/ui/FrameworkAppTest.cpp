@@ -10,9 +10,11 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QDockWidget>
 #include <QDropEvent>
 #include <QFile>
 #include <QKeySequence>
+#include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -286,6 +288,67 @@ TEST_F(FrameworkApp, ClosingTheMainWindowClosesEveryDocument)
     testing_ui::PumpEvents();
     EXPECT_EQ(m_app->m_pMainWnd, nullptr);
     EXPECT_EQ(m_app->GetOpenDocumentCount(), 0);
+}
+
+TEST_F(FrameworkApp, GalleryPickCarriesOutItsCommandWithTheItem)
+{
+    CMFCRibbonGallery* gallery = m_frame->m_pGallery;
+    gallery->AddItem(u"English");
+    gallery->AddItem(u"Deutsch");
+    gallery->SelectItem(0);
+    gallery->AddSubItem(new CMFCRibbonButton(ID_DOC_COMMAND, u"Import language"));
+    EXPECT_EQ(gallery->GetSelectedItem(), 0);
+    gallery->OnSelectItem(1);
+    EXPECT_EQ(m_frame->m_languagePicks, (std::vector<int>{1}));
+    EXPECT_EQ(gallery->GetSelectedItem(), 1);
+    // Past the end nothing happens.
+    gallery->OnSelectItem(2);
+    EXPECT_EQ(m_frame->m_languagePicks.size(), 1u);
+    gallery->Clear();
+    EXPECT_EQ(gallery->GetCount(), 0);
+    EXPECT_EQ(gallery->GetSelectedItem(), -1);
+    // Its sub-item is found by id, and disabled without a document.
+    testing_ui::PumpEvents();
+    testing_ui::UpdateCommandUI(*m_app);
+    EXPECT_EQ(m_frame->m_wndRibbonBar.FindAllByID(ID_DOC_COMMAND).size(), 2u);
+    EXPECT_TRUE(gallery->GetSubItems().front()->IsDisabled());
+}
+
+TEST_F(FrameworkApp, NavigationPaneDocksAndHoldsItsPage)
+{
+    QWidget* pane = m_frame->m_wndNavigation.GetSafeHwnd();
+    auto* dock = qobject_cast<QDockWidget*>(pane->parentWidget());
+    ASSERT_NE(dock, nullptr);
+    EXPECT_EQ(m_frame->GetDockHost()->dockWidgetArea(dock), Qt::LeftDockWidgetArea);
+    // The pane's own name is empty, as its class reports.
+    EXPECT_TRUE(dock->windowTitle().isEmpty());
+    CMFCOutlookBarTabCtrl* tabs = m_frame->m_wndNavigation.GetUnderlyingWindow();
+    ASSERT_EQ(tabs->GetTabsNum(), 1);
+    EXPECT_EQ(tabs->GetTabWnd(0), &m_frame->m_wndTree);
+    // The page's parent is a window object, so its notifications reach one.
+    EXPECT_EQ(m_frame->m_wndTree.GetParent(), tabs);
+    ASSERT_TRUE(tabs->SetTabLabel(0, u"Measurement project"));
+    CString label;
+    ASSERT_TRUE(tabs->GetTabLabel(0, label));
+    EXPECT_EQ(QStringFromCString(label), QStringLiteral("Measurement project"));
+    auto* button = tabs->GetSafeHwnd()->findChild<QPushButton*>(QStringLiteral("outlookPage0"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("Measurement project"));
+    EXPECT_FALSE(tabs->SetTabLabel(1, u"none"));
+}
+
+TEST_F(FrameworkApp, StatusPaneTakesTextAndWidth)
+{
+    CMFCRibbonStatusBarPane* pane = m_frame->m_wndStatusBar.FindElement(120);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(m_frame->m_wndStatusBar.FindElement(121), nullptr);
+    pane->SetText(u"Column tip");
+    pane->SetWidth(500);
+    pane->Redraw();
+    auto* label = m_frame->m_wndStatusBar.GetSafeHwnd()->findChild<QLabel*>(QStringLiteral("statusPane120"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("Column tip"));
+    EXPECT_EQ(label->width(), 500);
 }
 
 TEST_F(FrameworkApp, AcceleratorsSendEnabledCommandsOnly)

@@ -68,6 +68,7 @@ ON_WM_CREATE()
 ON_COMMAND(ID_ADD_GROUP, &CTestMainFrame::OnAddGroup)
 ON_UPDATE_COMMAND_UI(ID_ADD_GROUP, &CTestMainFrame::OnUpdateAddGroup)
 ON_COMMAND(ID_BOTH, &CTestMainFrame::OnBoth)
+ON_COMMAND(ID_LANGUAGES, &CTestMainFrame::OnLanguage)
 END_MESSAGE_MAP()
 
 int CTestMainFrame::OnCreate(LPCREATESTRUCT cs)
@@ -95,6 +96,17 @@ int CTestMainFrame::OnCreate(LPCREATESTRUCT cs)
     panel->Add(new CMFCRibbonButton(ID_NOBODY, u"Nobody", -1, 3));
     panel->Add(new CMFCRibbonCheckBox(ID_AUTO_SCALE, u"Auto"));
     m_wndRibbonBar.AddToTabs(new CMFCRibbonButton(ID_APP_COMMAND, u"\na"));
+    CMFCRibbonPanel* language = m_wndRibbonBar.AddCategory(u"Language", 110, 375)->AddPanel(u"Language");
+    m_pGallery = new CMFCRibbonGallery(ID_LANGUAGES, u"Languages", -1, -1);
+    language->Add(m_pGallery);
+
+    if (!m_wndNavigation.Create(u"Shortcuts", this, CRect(0, 0, 250, 3200), 185,
+                                WS_CHILD | WS_VISIBLE | CBRS_LEFT) ||
+        !m_wndTree.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &m_wndNavigation, 1200))
+    {
+        return -1;
+    }
+    m_wndNavigation.GetUnderlyingWindow()->AddControl(&m_wndTree, u"Project", 0, TRUE);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/MDIFrameWnd.h"
+#include "platform/ui/OutlookBar.h"
 #include "platform/ui/PrintInfo.h"
 #include "platform/ui/Ribbon.h"
 #include "platform/ui/RibbonStatusBar.h"
@@ -27,6 +28,7 @@ constexpr UINT ID_DOC_COMMAND = 1006;  // handled by the document
 constexpr UINT ID_APP_COMMAND = 57664; // handled by the application
 constexpr UINT ID_BOTH = 1012;         // handled by the view and the frame: the view wins
 constexpr UINT ID_NOBODY = 1008;       // no handler anywhere
+constexpr UINT ID_LANGUAGES = 380;     // a gallery handled by the frame
 
 struct CUpdate
 {
@@ -85,6 +87,13 @@ public:
     bool m_wasPreview = false;
 };
 
+// The navigation pane, which reports no name of its own.
+class CTestOutlookBar : public CMFCOutlookBar
+{
+public:
+    void GetPaneName(CString& name) const override { name.Empty(); }
+};
+
 class CTestMainFrame : public CMDIFrameWndEx
 {
     DECLARE_DYNAMIC(CTestMainFrame)
@@ -93,14 +102,19 @@ class CTestMainFrame : public CMDIFrameWndEx
 public:
     CMFCRibbonBar m_wndRibbonBar;
     CMFCRibbonStatusBar m_wndStatusBar;
+    CTestOutlookBar m_wndNavigation;
+    CWnd m_wndTree;
+    CMFCRibbonGallery* m_pGallery = nullptr;
     int m_frameCommands = 0;
     int m_bothCommands = 0;
+    std::vector<int> m_languagePicks;
 
 protected:
     int OnCreate(LPCREATESTRUCT cs);
     void OnAddGroup() { ++m_frameCommands; }
     void OnUpdateAddGroup(CCmdUI* ui) { ui->Enable(FALSE); }
     void OnBoth() { ++m_bothCommands; }
+    void OnLanguage() { m_languagePicks.push_back(CMFCRibbonGallery::GetLastSelectedItem(ID_LANGUAGES)); }
 };
 
 class CTestApp : public CWinAppEx

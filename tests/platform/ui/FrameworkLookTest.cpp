@@ -1,0 +1,44 @@
+#include "platform/ui/DC.h"
+#include "platform/ui/VisualManager.h"
+#include "platform/ui/Wnd.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+TEST(VisualManager, DefaultManagerIsReplacedOnlyByAVisualManagerClass)
+{
+    ASSERT_TRUE(CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerWindows7)));
+    EXPECT_TRUE(CMFCVisualManager::GetInstance()->IsKindOf(RUNTIME_CLASS(CMFCVisualManagerWindows)));
+    EXPECT_FALSE(CMFCVisualManager::GetInstance()->IsKindOf(RUNTIME_CLASS(CMFCVisualManagerOffice2007)));
+    EXPECT_FALSE(CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CWnd)));
+    EXPECT_FALSE(CMFCVisualManager::SetDefaultManager(nullptr));
+    EXPECT_TRUE(CMFCVisualManager::GetInstance()->IsKindOf(RUNTIME_CLASS(CMFCVisualManagerWindows7)));
+    ASSERT_TRUE(CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManagerOffice2007)));
+    EXPECT_TRUE(CMFCVisualManager::GetInstance()->IsKindOf(RUNTIME_CLASS(CMFCVisualManagerOffice2007)));
+}
+
+TEST(VisualManager, PageButtonFillAndGradientDrawOnTheDeviceContext)
+{
+    QImage image(20, 6, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        CDC dc;
+        ASSERT_TRUE(dc.AttachDevice(&image, false));
+        // Red to blue, left to right (COLORREF is 0x00BBGGRR).
+        CDrawingManager(dc).FillGradient(CRect(0, 0, 20, 3), 0x0000FF, 0xFF0000, TRUE);
+        COLORREF text = 0x123456;
+        ASSERT_TRUE(CMFCVisualManager::SetDefaultManager(RUNTIME_CLASS(CMFCVisualManager)));
+        CMFCVisualManager::GetInstance()->OnFillOutlookPageButton(&dc, CRect(0, 3, 20, 6), FALSE, FALSE,
+                                                                  text);
+        EXPECT_NE(text, 0x123456u);
+    }
+    EXPECT_EQ(image.pixelColor(0, 1), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(19, 1), QColor(0, 0, 255));
+    EXPECT_NE(image.pixelColor(5, 4), QColor(Qt::white));
+}
+
+} // namespace
