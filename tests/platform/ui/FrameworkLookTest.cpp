@@ -1,4 +1,5 @@
 #include "platform/ui/DC.h"
+#include "platform/ui/Ribbon.h"
 #include "platform/ui/VisualManager.h"
 #include "platform/ui/Wnd.h"
 
@@ -39,6 +40,30 @@ TEST(VisualManager, PageButtonFillAndGradientDrawOnTheDeviceContext)
     EXPECT_EQ(image.pixelColor(0, 1), QColor(255, 0, 0));
     EXPECT_EQ(image.pixelColor(19, 1), QColor(0, 0, 255));
     EXPECT_NE(image.pixelColor(5, 4), QColor(Qt::white));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(RibbonElements, TextsCarryTheirKeyTipsAfterANewline)
+{
+    CMFCRibbonButton windows(131, u"Windows\ni", -1, 5);
+    EXPECT_EQ(windows.GetText(), CString(u"Windows"));
+    EXPECT_EQ(windows.GetKeys(), CString(u"i"));
+    EXPECT_TRUE(windows.IsLarge());
+    CMFCRibbonButton about(57664, u"\na");
+    EXPECT_TRUE(about.GetText().IsEmpty());
+    EXPECT_EQ(about.GetKeys(), CString(u"a"));
+    CMFCRibbonPanel panel(u"Window\nw");
+    EXPECT_EQ(panel.GetName(), CString(u"Window"));
+    EXPECT_EQ(panel.GetKeys(), CString(u"w"));
+    // Sub-items are found by their ids beneath the button.
+    windows.AddSubItem(new CMFCRibbonButton(57648, u"&New Window"));
+    ASSERT_NE(windows.FindByID(57648), nullptr);
+    EXPECT_EQ(windows.FindByID(57648)->GetText(), CString(u"&New Window"));
+    EXPECT_EQ(windows.FindByID(1), nullptr);
 }
 
 } // namespace
