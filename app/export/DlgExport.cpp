@@ -1,10 +1,10 @@
 #include "app/export/DlgExport.h"
 
-#include "app/export/AnsiText.h"
-#include "app/export/NodePath.h"
 #include "core/lib/utils/StringUtils.h"
+#include "model/NodePath.h"
 #include "model/TemperatureMeasurementNode.h"
 #include "model/VibrationMeasurementNode.h"
+#include "platform/base/AnsiText.h"
 #include "platform/base/CriticalSection.h"
 #include "platform/base/SafeFileWriter.h"
 #include "platform/kits/xlsx/Workbook.h"

@@ -1,5 +1,6 @@
 #include "model/MachineNode.h"
 #include "model/MeasurementGroupNode.h"
+#include "model/NodePath.h"
 #include "model/VibrationMeasurementNode.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +207,22 @@ TEST(NodeTreeTest, CloneCopiesStructureAndSettingsButNoSlotsOrData)
     const CRefPtr<CMeasurementNode> oldClone = old->Clone();
     EXPECT_TRUE(dynamic_cast<CMachineNode*>(oldClone.Get()));
     EXPECT_EQ(oldClone->GetNodeType(), NODE_MACHINE);
+}
+
+TEST(NodeTreeTest, NodePathJoinsNamesFromTheRootDown)
+{
+    const CRefPtr<CMeasurementNode> pump = Group(u"Pump 1"), motor = Group(u"Motor DE"),
+                                    point = Group(u"Speed");
+    ASSERT_TRUE(pump->AddChild(motor.Get()));
+    ASSERT_TRUE(motor->AddChild(point.Get()));
+    EXPECT_EQ(GetNodePath(pump.Get()), CString(u"Pump 1"));
+    EXPECT_EQ(GetNodePath(point.Get()), CString(u"Pump 1\\Motor DE\\Speed"));
+    EXPECT_EQ(GetNodePath(nullptr), CString());
+
+    // A root without a name still leaves its separator, so the depth stays readable.
+    const CRefPtr<CMeasurementNode> unnamed = Group(u"");
+    ASSERT_TRUE(unnamed->AddChild(pump.Get()));
+    EXPECT_EQ(GetNodePath(motor.Get()), CString(u"\\Pump 1\\Motor DE"));
 }
 
 } // namespace

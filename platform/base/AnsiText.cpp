@@ -1,4 +1,4 @@
-#include "app/export/AnsiText.h"
+#include "platform/base/AnsiText.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "app/export/NodePath.h"
+#include "model/NodePath.h"
 
 #include "model/MeasurementNode.h"
 
