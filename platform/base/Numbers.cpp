@@ -41,18 +41,22 @@ bool StartsWithNoCase(std::basic_string_view<Char> text, std::size_t at, std::st
     return true;
 }
 
+// Steps over leading white space and one sign; true for a minus.
+template <class Char>
+bool SkipSpaceAndSign(std::basic_string_view<Char> t, std::size_t& i)
+{
+    while (i < t.size() && IsSpace(t[i]))
+        ++i;
+    if (i >= t.size() || (t[i] != '+' && t[i] != '-'))
+        return false;
+    return t[i++] == '-';
+}
+
 template <class Char>
 double ReadDoubleImpl(std::basic_string_view<Char> t)
 {
     std::size_t i = 0;
-    while (i < t.size() && IsSpace(t[i]))
-        ++i;
-    bool negative = false;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
-    {
-        negative = t[i] == '-';
-        ++i;
-    }
+    const bool negative = SkipSpaceAndSign(t, i);
     if (StartsWithNoCase(t, i, "inf"))
         return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     if (StartsWithNoCase(t, i, "nan"))
@@ -113,14 +117,7 @@ template <class Char>
 long long ReadInt64Impl(std::basic_string_view<Char> t)
 {
     std::size_t i = 0;
-    while (i < t.size() && IsSpace(t[i]))
-        ++i;
-    bool negative = false;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
-    {
-        negative = t[i] == '-';
-        ++i;
-    }
+    const bool negative = SkipSpaceAndSign(t, i);
     // Accumulate the magnitude as a negative number, which holds LLONG_MIN.
     long long value = 0;
     bool overflow = false;
