@@ -24,16 +24,6 @@ char ByteOf(char16_t unit)
     return '?';
 }
 
-bool IsHighSurrogate(char16_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char16_t unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 } // namespace
 
 std::string ToAnsiText(const CString& text)
@@ -44,7 +34,8 @@ std::string ToAnsiText(const CString& text)
     for (std::size_t i = 0; i < units.size(); ++i)
     {
         // A character beyond the basic plane is one character, so one '?'.
-        if (IsHighSurrogate(units[i]) && i + 1 < units.size() && IsLowSurrogate(units[i + 1]))
+        if (platform::IsHighSurrogate(units[i]) && i + 1 < units.size() &&
+            platform::IsLowSurrogate(units[i + 1]))
         {
             bytes += '?';
             ++i;

@@ -560,6 +560,27 @@ FormatArg MakeFormatArg(const CStringA& value)
     return MakeFormatArg(value.GetString());
 }
 
+void AppendUtf16AsUtf8(std::string& out, std::u16string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const char16_t c = text[i];
+        if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
+        {
+            AppendAsUtf8(out, 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            ++i;
+        }
+        else if (IsHighSurrogate(c) || IsLowSurrogate(c))
+        {
+            AppendAsUtf8(out, kReplacement);
+        }
+        else
+        {
+            AppendAsUtf8(out, c);
+        }
+    }
+}
+
 std::u16string FormatArgs(std::u16string_view f, const FormatArg* args, std::size_t count)
 {
     std::u16string out;
@@ -668,26 +689,7 @@ std::string CString::ToUtf8() const
 {
     std::string out;
     out.reserve(m_text.size());
-    for (std::size_t i = 0; i < m_text.size(); ++i)
-    {
-        const char16_t c = m_text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < m_text.size() && m_text[i + 1] >= 0xDC00 &&
-            m_text[i + 1] <= 0xDFFF)
-        {
-            const char32_t cp =
-                0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (m_text[i + 1] - 0xDC00);
-            AppendAsUtf8(out, cp);
-            ++i;
-        }
-        else if (c >= 0xD800 && c <= 0xDFFF)
-        {
-            AppendAsUtf8(out, kReplacement);
-        }
-        else
-        {
-            AppendAsUtf8(out, c);
-        }
-    }
+    platform::AppendUtf16AsUtf8(out, m_text);
     return out;
 }
 

@@ -37,6 +37,19 @@ struct FormatArg
     std::string_view narrow;
 };
 
+constexpr bool IsHighSurrogate(char16_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+constexpr bool IsLowSurrogate(char16_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// Appends the UTF-8 form of the text; a lone surrogate becomes U+FFFD.
+void AppendUtf16AsUtf8(std::string& out, std::u16string_view text);
+
 // Formats by the Windows wide printf rules (%s wide, %S narrow), always in the C locale.
 std::u16string FormatArgs(std::u16string_view format, const FormatArg* args, std::size_t count);
 

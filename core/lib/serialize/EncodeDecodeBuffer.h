@@ -3,8 +3,8 @@
 #include "platform/base/String.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
-#include <vector>
 
 namespace lib::serialize
 {
@@ -22,12 +22,12 @@ public:
 
     // UTF-8 of the text; false when it would need more than the bound.
     [[nodiscard]] bool ToUtf8(std::u16string_view text, std::string_view& utf8);
-    [[nodiscard]] std::size_t GetCapacity() const { return m_buffer.size(); }
+    [[nodiscard]] std::size_t GetCapacity() const { return m_buffer.capacity(); }
 
 private:
     CEncodeDecodeBuffer();
 
-    std::vector<char> m_buffer;
+    std::string m_buffer;
 };
 
 } // namespace lib::serialize
