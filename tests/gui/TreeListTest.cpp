@@ -450,6 +450,12 @@ TEST(TreeListEditing, KeysOfAnOpenLabelEditorStayWithTheEditor)
     EXPECT_TRUE(std::any_of(frame.notifications.begin(), frame.notifications.end(),
                             [](const NMHDR& n) { return n.code == TVN_ENDLABELEDITW; }));
     EXPECT_EQ(tree.GetItemText(item), u"Motor");
+
+    platform::ui::testing::SendKey(tree.GetTreeCtrl().m_hWnd, Qt::Key_F2);
+    PumpEvents();
+    ASSERT_NE(tree.GetTreeCtrl().GetEditControl(), nullptr);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(tree.GetTreeCtrl().GetEditControl()->m_hWnd)->text(),
+              QStringLiteral("Motor"));
     tree.DestroyWindow();
     frame.DestroyWindow();
 }

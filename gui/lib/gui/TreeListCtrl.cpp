@@ -391,13 +391,19 @@ LRESULT CTreeListTreeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     }
     case WM_KEYDOWN:
     {
+        if (wParam == VK_F2)
+        {
+            // Edited here once: the tree's own F2 handling does not run as well.
+            CopyToParent(message, wParam, lParam);
+            if (HTREEITEM caret = GetSelectedItem())
+            {
+                SetFocus();
+                EditLabel(caret);
+            }
+            return 0;
+        }
         const LRESULT result = CImpHover<CTreeCtrl>::WindowProc(message, wParam, lParam);
         CopyToParent(message, wParam, lParam);
-        if (wParam == VK_F2 && GetSelectedItem() != nullptr)
-        {
-            SetFocus();
-            EditLabel(GetSelectedItem());
-        }
         return result;
     }
     case WM_HSCROLL:
