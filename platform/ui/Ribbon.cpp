@@ -258,6 +258,32 @@ CMFCRibbonButton::CMFCRibbonButton(UINT id, LPCTSTR text, int smallImageIndex, i
     m_large = largeImageIndex >= 0;
 }
 
+void CMFCRibbonButton::SetMenu(HMENU menu, BOOL defaultCommand, BOOL)
+{
+    m_defaultCommand = defaultCommand != FALSE;
+    const CMenu* source = menu != nullptr ? CMenu::FromHandle(menu) : nullptr;
+    if (source == nullptr)
+    {
+        return;
+    }
+    for (int position = 0; position < source->GetMenuItemCount(); ++position)
+    {
+        const UINT id = source->GetMenuItemID(position);
+        if (id == 0)
+        {
+            AddSubItem(new CMFCRibbonSeparator(TRUE));
+            continue;
+        }
+        if (id == static_cast<UINT>(-1))
+        {
+            continue;
+        }
+        CString text;
+        source->GetMenuString(static_cast<UINT>(position), text, MF_BYPOSITION);
+        AddSubItem(new CMFCRibbonButton(id, text.GetString()));
+    }
+}
+
 QWidget* CMFCRibbonButton::CreateWidget(QWidget* parent)
 {
     auto* button = new QToolButton(parent);
@@ -951,6 +977,19 @@ void CMFCRibbonBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler)
         if (state.m_bTextChanged)
         {
             element->SetText(state.m_strText.GetString());
+        }
+    }
+    // The quick-access buttons follow the state of their commands' elements.
+    if (m_body == nullptr)
+    {
+        return;
+    }
+    for (const UINT id : m_quickAccess)
+    {
+        const CMFCRibbonBaseElement* element = FindByID(id);
+        if (auto* button = m_body->findChild<QToolButton*>(QStringLiteral("ribbonQuickAccess%1").arg(id)))
+        {
+            button->setEnabled(element != nullptr && !element->IsDisabled());
         }
     }
 }

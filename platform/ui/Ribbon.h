@@ -2,6 +2,7 @@
 
 #include "platform/base/String.h"
 #include "platform/ui/Bitmap.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/Wnd.h"
 
 #include <QMenu>
@@ -100,6 +101,9 @@ public:
     // With sub-items: whether a click on the button itself carries out its own command (a split button)
     // or only opens the menu.
     void SetDefaultCommand(BOOL on = TRUE) { m_defaultCommand = on; }
+    // The menu's commands become the button's sub-items (separators kept, popups left out); with
+    // defaultCommand the button itself still carries out its own command.
+    void SetMenu(HMENU menu, BOOL defaultCommand = FALSE, BOOL rightAlign = FALSE);
     BOOL IsDefaultCommand() const { return m_defaultCommand; }
     void SetAlwaysLargeImage(BOOL on = TRUE) { m_large = on; }
 

@@ -24,6 +24,7 @@
 #include <QShortcut>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -120,6 +121,43 @@ TEST_F(FrameworkApp, RibbonButtonReachesTheActiveViewsHandler)
     ASSERT_TRUE(button->isEnabled());
     button->click();
     EXPECT_EQ(view->m_zoomCommands, 1);
+}
+
+TEST_F(FrameworkApp, QuickAccessButtonsFollowTheirCommands)
+{
+    testing_ui::UpdateCommandUI(*m_app);
+    QWidget* ribbon = m_frame->m_wndRibbonBar.GetSafeHwnd();
+    auto* zoom = ribbon->findChild<QToolButton*>(QStringLiteral("ribbonQuickAccess%1").arg(ID_VIEW_ZOOM));
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_FALSE(zoom->isEnabled());
+    CTestDoc* document = Open(kChartTemplate);
+    ASSERT_NE(document, nullptr);
+    testing_ui::UpdateCommandUI(*m_app);
+    ASSERT_TRUE(zoom->isEnabled());
+    zoom->click();
+    EXPECT_EQ(FirstView(document)->m_zoomCommands, 1);
+}
+
+TEST_F(FrameworkApp, SplitButtonTakesTheCommandsOfAMenu)
+{
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, ID_WINDOW_NEW, u"&New Window");
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(MF_STRING, ID_BOTH, u"Both");
+    auto* windows = new CMFCRibbonButton(131, u"Windows\ni", -1, 5);
+    windows->SetMenu(menu, TRUE);
+    m_frame->m_wndRibbonBar.GetCategory(0)->GetPanel(0)->Add(windows);
+    ASSERT_EQ(windows->GetSubItems().size(), 3u);
+    EXPECT_TRUE(windows->IsDefaultCommand());
+    CMFCRibbonBaseElement* item = m_frame->m_wndRibbonBar.FindByID(ID_WINDOW_NEW);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetText(), CString(u"&New Window"));
+    // The menu's command reaches the frame's handler.
+    ASSERT_NE(Open(kChartTemplate), nullptr);
+    item->OnClick();
+    testing_ui::PumpEvents();
+    EXPECT_EQ(m_frame->GetMdiArea()->subWindowList().size(), 2);
 }
 
 TEST_F(FrameworkApp, CommandsFollowTheRouteFromViewToApplication)

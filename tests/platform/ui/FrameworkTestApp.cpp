@@ -96,6 +96,7 @@ int CTestMainFrame::OnCreate(LPCREATESTRUCT cs)
     panel->Add(new CMFCRibbonButton(ID_NOBODY, u"Nobody", -1, 3));
     panel->Add(new CMFCRibbonCheckBox(ID_AUTO_SCALE, u"Auto"));
     m_wndRibbonBar.AddToTabs(new CMFCRibbonButton(ID_APP_COMMAND, u"\na"));
+    m_wndRibbonBar.SetQuickAccessCommands({ID_FILE_NEW, ID_VIEW_ZOOM});
     CMFCRibbonPanel* language = m_wndRibbonBar.AddCategory(u"Language", 110, 375)->AddPanel(u"Language");
     m_pGallery = new CMFCRibbonGallery(ID_LANGUAGES, u"Languages", -1, -1);
     language->Add(m_pGallery);
