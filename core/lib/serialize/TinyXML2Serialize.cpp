@@ -202,104 +202,94 @@ bool CTinyXML2Serialize::WriteElement(const char16_t* name, const std::string& t
     return true;
 }
 
-bool CTinyXML2Serialize::SerializeElementWString(const char16_t* name, std::u16string& value)
+template <class T, class Format, class Parse>
+bool CTinyXML2Serialize::ExchangeElement(const char16_t* name, T& value, Format format, Parse parse)
 {
     if (IsStoring())
-        return WriteElement(name, CString(value).ToUtf8());
+        return WriteElement(name, format(value));
     const char* text = ReadElementText(name);
     if (!text)
         return false;
-    value = CString::FromUtf8(text).Str();
+    value = parse(text);
     return true;
+}
+
+template <class T, class Format, class Parse>
+bool CTinyXML2Serialize::ExchangeAttribute(const char16_t* name, T& value, Format format, Parse parse,
+                                           Missing missing)
+{
+    if (IsStoring())
+        return WriteAttribute(name, format(value));
+    const char* text = ReadAttribute(name);
+    if (text)
+    {
+        value = parse(text);
+        return true;
+    }
+    if (missing == Missing::Zero && IsValid() && m_current)
+        value = T{};
+    return false;
+}
+
+bool CTinyXML2Serialize::SerializeElementWString(const char16_t* name, std::u16string& value)
+{
+    return ExchangeElement(
+        name, value, [](const auto& v) { return CString(v).ToUtf8(); },
+        [](const char* text) { return CString::FromUtf8(text).Str(); });
 }
 
 bool CTinyXML2Serialize::SerializeElementString(const char16_t* name, std::string& value)
 {
-    if (IsStoring())
-        return WriteElement(name, value);
-    const char* text = ReadElementText(name);
-    if (!text)
-        return false;
-    value = text;
-    return true;
+    return ExchangeElement(
+        name, value, [](const auto& v) { return v; }, [](const char* text) { return std::string(text); });
 }
 
 bool CTinyXML2Serialize::SerializeElementDouble(const char16_t* name, double& value)
 {
-    if (IsStoring())
-        return WriteElement(name, FloatText(value, 17));
-    const char* text = ReadElementText(name);
-    if (!text)
-        return false;
-    value = platform::atof(text);
-    return true;
+    return ExchangeElement(
+        name, value, [](const auto& v) { return FloatText(v, 17); },
+        [](const char* text) { return platform::atof(text); });
 }
 
 bool CTinyXML2Serialize::SerializeElementFloat(const char16_t* name, float& value)
 {
-    if (IsStoring())
-        return WriteElement(name, FloatText(value, 9));
-    const char* text = ReadElementText(name);
-    if (!text)
-        return false;
-    value = static_cast<float>(platform::atof(text));
-    return true;
+    return ExchangeElement(
+        name, value, [](const auto& v) { return FloatText(v, 9); },
+        [](const char* text) { return static_cast<float>(platform::atof(text)); });
 }
 
 bool CTinyXML2Serialize::SerializeElementUInt(const char16_t* name, unsigned& value)
 {
-    if (IsStoring())
-        return WriteElement(name, NumberText(value));
-    const char* text = ReadElementText(name);
-    if (!text)
-        return false;
-    value = ReadUInt(text);
-    return true;
+    return ExchangeElement(
+        name, value, [](const auto& v) { return NumberText(v); }, ReadUInt);
 }
 
 bool CTinyXML2Serialize::SerializeElementInt(const char16_t* name, int& value)
 {
-    if (IsStoring())
-        return WriteElement(name, NumberText(value));
-    const char* text = ReadElementText(name);
-    if (!text)
-        return false;
-    value = platform::atoi(text);
-    return true;
+    return ExchangeElement(
+        name, value, [](const auto& v) { return NumberText(v); },
+        [](const char* text) { return platform::atoi(text); });
 }
 
 bool CTinyXML2Serialize::SerializeElementUShort(const char16_t* name, unsigned short& value)
 {
-    if (IsStoring())
-        return WriteElement(name, NumberText(value));
-    const char* text = ReadElementText(name);
-    if (!text)
-        return false;
-    value = static_cast<unsigned short>(platform::atoi(text));
-    return true;
+    return ExchangeElement(
+        name, value, [](const auto& v) { return NumberText(v); },
+        [](const char* text) { return static_cast<unsigned short>(platform::atoi(text)); });
 }
 
 bool CTinyXML2Serialize::SerializeElementShort(const char16_t* name, short& value)
 {
-    if (IsStoring())
-        return WriteElement(name, NumberText(value));
-    const char* text = ReadElementText(name);
-    if (!text)
-        return false;
-    value = static_cast<short>(platform::atoi(text));
-    return true;
+    return ExchangeElement(
+        name, value, [](const auto& v) { return NumberText(v); },
+        [](const char* text) { return static_cast<short>(platform::atoi(text)); });
 }
 
 bool CTinyXML2Serialize::SerializeElementBool(const char16_t* name, bool& value)
 {
     // tinyxml2's text form of a bool is "true" or "false"; reading accepts numbers as well.
-    if (IsStoring())
-        return WriteElement(name, value ? "true" : "false");
-    const char* text = ReadElementText(name);
-    if (!text)
-        return false;
-    value = ReadBool(text);
-    return true;
+    return ExchangeElement(
+        name, value, [](bool v) { return std::string(v ? "true" : "false"); }, ReadBool);
 }
 
 bool CTinyXML2Serialize::SerializeQuotedAttribute(const char16_t* name, std::string& utf8)
@@ -354,101 +344,62 @@ bool CTinyXML2Serialize::SerializeAttributeString(const char16_t* name, std::str
 
 bool CTinyXML2Serialize::SerializeAttributeDouble(const char16_t* name, double& value)
 {
-    if (IsStoring())
-        return WriteAttribute(name, FloatText(value, 17));
-    if (!IsValid() || !m_current)
-        return false;
-    const char* text = ReadAttribute(name);
-    value = text ? platform::atof(text) : 0.0;
-    return text != nullptr;
+    return ExchangeAttribute(
+        name, value, [](const auto& v) { return FloatText(v, 17); },
+        [](const char* text) { return platform::atof(text); }, Missing::Zero);
 }
 
 bool CTinyXML2Serialize::SerializeAttributeFloat(const char16_t* name, float& value)
 {
-    if (IsStoring())
-        return WriteAttribute(name, FloatText(value, 9));
-    if (!IsValid() || !m_current)
-        return false;
-    const char* text = ReadAttribute(name);
-    value = text ? static_cast<float>(platform::atof(text)) : 0.0f;
-    return text != nullptr;
+    return ExchangeAttribute(
+        name, value, [](const auto& v) { return FloatText(v, 9); },
+        [](const char* text) { return static_cast<float>(platform::atof(text)); }, Missing::Zero);
 }
 
 bool CTinyXML2Serialize::SerializeAttributeUInt64(const char16_t* name, std::uint64_t& value)
 {
-    if (IsStoring())
-        return WriteAttribute(name, NumberText(value));
-    const char* text = ReadAttribute(name);
-    if (!text)
-        return false;
-    value = ReadUInt64(text);
-    return true;
+    return ExchangeAttribute(
+        name, value, [](const auto& v) { return NumberText(v); }, ReadUInt64, Missing::Keep);
 }
 
 bool CTinyXML2Serialize::SerializeAttributeInt64(const char16_t* name, std::int64_t& value)
 {
-    if (IsStoring())
-        return WriteAttribute(name, NumberText(value));
-    const char* text = ReadAttribute(name);
-    if (!text)
-        return false;
-    value = platform::atoi64(text);
-    return true;
+    return ExchangeAttribute(
+        name, value, [](const auto& v) { return NumberText(v); },
+        [](const char* text) { return platform::atoi64(text); }, Missing::Keep);
 }
 
 bool CTinyXML2Serialize::SerializeAttributeUInt(const char16_t* name, unsigned& value)
 {
-    if (IsStoring())
-        return WriteAttribute(name, NumberText(value));
-    if (!IsValid() || !m_current)
-        return false;
-    const char* text = ReadAttribute(name);
-    value = text ? ReadUInt(text) : 0u;
-    return text != nullptr;
+    return ExchangeAttribute(
+        name, value, [](const auto& v) { return NumberText(v); }, ReadUInt, Missing::Zero);
 }
 
 bool CTinyXML2Serialize::SerializeAttributeInt(const char16_t* name, int& value)
 {
-    if (IsStoring())
-        return WriteAttribute(name, NumberText(value));
-    if (!IsValid() || !m_current)
-        return false;
-    const char* text = ReadAttribute(name);
-    value = text ? platform::atoi(text) : 0;
-    return text != nullptr;
+    return ExchangeAttribute(
+        name, value, [](const auto& v) { return NumberText(v); },
+        [](const char* text) { return platform::atoi(text); }, Missing::Zero);
 }
 
 bool CTinyXML2Serialize::SerializeAttributeUShort(const char16_t* name, unsigned short& value)
 {
-    if (IsStoring())
-        return WriteAttribute(name, NumberText(static_cast<int>(value)));
-    if (!IsValid() || !m_current)
-        return false;
-    const char* text = ReadAttribute(name);
-    value = text ? static_cast<unsigned short>(platform::atoi(text)) : 0;
-    return text != nullptr;
+    return ExchangeAttribute(
+        name, value, [](const auto& v) { return NumberText(static_cast<int>(v)); },
+        [](const char* text) { return static_cast<unsigned short>(platform::atoi(text)); }, Missing::Zero);
 }
 
 bool CTinyXML2Serialize::SerializeAttributeShort(const char16_t* name, short& value)
 {
-    if (IsStoring())
-        return WriteAttribute(name, NumberText(static_cast<int>(value)));
-    if (!IsValid() || !m_current)
-        return false;
-    const char* text = ReadAttribute(name);
-    value = text ? static_cast<short>(platform::atoi(text)) : 0;
-    return text != nullptr;
+    return ExchangeAttribute(
+        name, value, [](const auto& v) { return NumberText(static_cast<int>(v)); },
+        [](const char* text) { return static_cast<short>(platform::atoi(text)); }, Missing::Zero);
 }
 
 bool CTinyXML2Serialize::SerializeAttributeBool(const char16_t* name, bool& value)
 {
-    if (IsStoring())
-        return WriteAttribute(name, value ? "1" : "0");
-    if (!IsValid() || !m_current)
-        return false;
-    const char* text = ReadAttribute(name);
-    value = text ? ReadBool(text) : false;
-    return text != nullptr;
+    return ExchangeAttribute(
+        name, value, [](bool v) { return std::string(v ? "1" : "0"); }, ReadBool, Missing::Zero);
 }
 
 api::ISerializeCursor* CTinyXML2Serialize::GetCursor()

@@ -77,6 +77,19 @@ private:
     bool WriteElement(const char16_t* name, const std::string& text);
     bool SerializeQuotedAttribute(const char16_t* name, std::string& utf8);
 
+    enum class Missing
+    {
+        Keep,
+        Zero
+    };
+    // Writes format(value) when storing; otherwise reads parse(text) back, and a missing element keeps the
+    // value.
+    template <class T, class Format, class Parse>
+    bool ExchangeElement(const char16_t* name, T& value, Format format, Parse parse);
+    // The same for an attribute; Missing::Zero sets the value to zero when a usable element lacks it.
+    template <class T, class Format, class Parse>
+    bool ExchangeAttribute(const char16_t* name, T& value, Format format, Parse parse, Missing missing);
+
     int m_mode;
     tinyxml2::XMLElement* m_current;
 };
