@@ -1,0 +1,7 @@
+#include "app/ChildFrame.h"
+
+IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWndEx)
+
+CChildFrame::CChildFrame() = default;
+
+CChildFrame::~CChildFrame() = default;

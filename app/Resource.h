@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/base/Types.h"
+
+// Command ids of the program (the framework's own file and print commands are in WinApp.h).
+constexpr UINT ID_ADD_MEASUREMENT_GROUP = 1000;
+constexpr UINT ID_ADD_MACHINE = 1001;
+constexpr UINT ID_ADD_MEASUREMENT_POINT = 1003;
+constexpr UINT ID_IMPORT_MEASUREMENT = 1004;
+constexpr UINT ID_REMOVE = 1005;
+constexpr UINT ID_EXPORT_DATA = 1006;
+constexpr UINT ID_PROPERTIES = 1007;
+constexpr UINT ID_VIEW_TREND = 1008;
+constexpr UINT ID_ADD_MEASUREMENT = 1009;
+constexpr UINT ID_EMPTY_COMMAND = 1010;
+constexpr UINT ID_CREATE_FROM_TEMPLATE = 1011;
+constexpr UINT ID_ROUTE_PLAN = 1012;
+constexpr UINT ID_SORT_STORAGE_SLOTS = 1013;
+constexpr UINT ID_MOVE_UP = 1014;
+constexpr UINT ID_MOVE_DOWN = 1015;
+constexpr UINT ID_CREATE_TEMPLATE_FROM_MACHINE = 1016;
+constexpr UINT ID_WINDOW_MANAGER = 131;
+constexpr UINT ID_VIEW_APPLOOK_FIRST = 210;
+constexpr UINT ID_VIEW_APPLOOK_LAST = 218;
+constexpr UINT ID_VIEW_APPLOOK_DEFAULT = 217;
+constexpr UINT ID_VIEW_CAPTION_BAR = 221;
+constexpr UINT ID_VERTICAL_SCALE_AUTO = 310;
+constexpr UINT ID_VERTICAL_SCALE_SET = 311;
+constexpr UINT ID_RANGE_DAY = 361;
+constexpr UINT ID_RANGE_WEEK = 362;
+constexpr UINT ID_RANGE_MONTH = 363;
+constexpr UINT ID_RANGE_YEAR = 364;
+constexpr UINT ID_RANGE_ALL = 365;
+constexpr UINT ID_IMPORT_LANGUAGE = 377;
+constexpr UINT ID_EXPORT_LANGUAGE = 378;
+constexpr UINT ID_SELECT_LANGUAGE = 380;
+constexpr UINT ID_EXPORT_PDF = 32775;
+constexpr UINT ID_EDIT_UNDO = 57643;
+constexpr UINT ID_EDIT_CUT = 57635;
+constexpr UINT ID_EDIT_COPY = 57634;
+constexpr UINT ID_EDIT_PASTE = 57637;
+constexpr UINT ID_NEXT_PANE = 57680;
+constexpr UINT ID_PREV_PANE = 57681;
+
+// Resources: frame, document templates, menus, bitmaps, strings.
+constexpr UINT IDR_MAINFRAME = 128;
+constexpr UINT IDR_TREND_TEMPLATE = 130;
+constexpr UINT IDR_ROUTE_PLAN_TEMPLATE = 131;
+constexpr UINT IDR_BALANCE_REPORT_TEMPLATE = 132;
+constexpr UINT IDR_POPUP_EDIT = 119;
+constexpr UINT IDR_WINDOWS_MENU = 152;
+constexpr UINT IDB_RIBBON_SMALL = 110;
+constexpr UINT IDB_APP_BUTTON = 112;
+constexpr UINT IDB_PANEL_IMAGES = 113;
+constexpr UINT IDB_FILE_LARGE = 114;
+constexpr UINT IDB_FILE_SMALL = 115;
+constexpr UINT IDB_NAVIGATION_TABS = 189;
+constexpr UINT IDB_TREE_IMAGES = 318;
+constexpr UINT IDB_HOME_LARGE = 321;
+constexpr UINT IDB_GRAPH_LARGE = 325;
+constexpr UINT IDB_LANGUAGE_LARGE = 375;
+constexpr UINT IDB_LANGUAGE_GALLERY = 376;
+constexpr UINT IDS_OLE_INIT_FAILED = 100;
+constexpr UINT IDS_WINDOWS_MANAGER = 140;
+constexpr UINT IDS_SHORTCUTS = 252;
+constexpr UINT IDS_FILE = 260;
+constexpr UINT IDS_EDIT_MENU = 306;
+
+// Window ids and panes.
+constexpr UINT ID_VIEW_NAVIGATION = 185;
+constexpr UINT ID_MACHINE_TREE = 1200;
+constexpr UINT ID_STATUSBAR_PANE1 = 120;
+constexpr UINT ID_STATUSBAR_PANE2 = 121;
+constexpr UINT_PTR ID_STARTUP_TIMER = 1031;

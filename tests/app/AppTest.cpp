@@ -1,0 +1,280 @@
+#include "AppFixture.h"
+
+#include "app/LumivaneDoc.h"
+#include "app/Resource.h"
+#include "core/lib/translate/TranslateController.h"
+#include "platform/ui/DocTemplate.h"
+
+#include <fstream>
+
+namespace
+{
+
+using Kind = platform::CScriptedPrompt::Kind;
+using platform::ui::testing::PumpEvents;
+
+const std::string kLanguageFile = "<translatation selected=\"Deutsch\">\r\n"
+                                  "  <languages>\r\n"
+                                  "    <language name=\"Deutsch\" code=\"DE\">\r\n"
+                                  "      <items>\r\n"
+                                  "        <item id=\"T_HOME\" text=\"Start\"/>\r\n"
+                                  "      </items>\r\n"
+                                  "    </language>\r\n"
+                                  "  </languages>\r\n"
+                                  "</translatation>\r\n";
+
+void WriteText(const std::filesystem::path& path, const std::string& text)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+const char16_t* const kLoadFailure = u"Failed to load language file. Application will not work as expected ";
+
+TEST_F(AppTest, StartUpReadsTheTranslationFileOrItsBackupAndTellsWhenBothFail)
+{
+    struct Case
+    {
+        const char* name;
+        bool file;
+        bool backup;
+        bool failureShown;
+        bool fileAfterStart;
+    };
+    const Case cases[] = {
+        {"file", true, false, false, true},
+        {"backup only", false, true, false, true},
+        {"neither", false, false, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(LanguageFolder());
+        std::filesystem::create_directories(LanguageFolder());
+        if (c.file)
+            WriteText(LanguageFolder() / "language.xml", kLanguageFile);
+        if (c.backup)
+            WriteText(LanguageFolder() / "language.xml.bak", kLanguageFile);
+        m_prompt.Clear();
+        Start();
+        int failures = 0;
+        for (const auto& asked : Messages())
+            failures +=
+                asked.text == kLoadFailure && asked.caption.IsEmpty() && (asked.flags & MB_ICONERROR) ? 1 : 0;
+        EXPECT_EQ(failures, c.failureShown ? 1 : 0);
+        EXPECT_EQ(std::filesystem::exists(LanguageFolder() / "language.xml"), c.fileAfterStart);
+        if (!c.failureShown)
+        {
+            EXPECT_EQ(lib::translate::CTranslateController::Instance().GetSelectedName(), u"Deutsch");
+        }
+        Stop();
+    }
+}
+
+TEST_F(AppTest, MainWindowOpensWithoutProjectOrDocumentAndTheVersionPane)
+{
+    Start();
+    EXPECT_EQ(Project(), nullptr);
+    EXPECT_EQ(m_app->GetOpenDocumentCount(), 0);
+    CString title;
+    Frame().GetWindowText(title);
+    EXPECT_EQ(title, u"Quorvik Ondalis");
+    ASSERT_NE(Frame().GetStatusBar().FindElement(ID_STATUSBAR_PANE2), nullptr);
+    EXPECT_EQ(Frame().GetStatusBar().FindElement(ID_STATUSBAR_PANE2)->GetText(), u"Version 1.6.1.1");
+    EXPECT_EQ(Tree().GetTreeCtrl().GetCount(), 0u);
+    EXPECT_EQ(Tree().GetColumnCount(), 3);
+    // Only template 130 has its view in this build; 131 and 132 are registered with theirs.
+    EXPECT_EQ(Frame().SendMessage(WM_OPEN_TEMPLATE_DOCUMENT, 133), 0);
+}
+
+TEST_F(AppTest, NewGivesAProjectWithTheBalancingGroupAndTheTemplatesItem)
+{
+    Start();
+    Frame().SendMessage(WM_COMMAND, ID_FILE_NEW);
+    ASSERT_NE(Project(), nullptr);
+    EXPECT_EQ(ItemTexts(Tree().GetTreeCtrl().GetRootItem()),
+              (std::vector<std::string>{"Measurement project", "  Balancing reports", "Templates"}));
+    CString title;
+    Frame().GetWindowText(title);
+    EXPECT_EQ(title, u"Quorvik Ondalis  []");
+}
+
+TEST_F(AppTest, OpenFillsTheTreeWithSlotsAndCountsAndSaveAsWritesTheSameBytes)
+{
+    const CString fixture = WriteFixture("plant.lmp", PlantProjectFile());
+    Start();
+    m_prompt.PushPath(fixture);
+    Frame().SendMessage(WM_COMMAND, ID_FILE_OPEN);
+    ASSERT_NE(Project(), nullptr);
+    EXPECT_EQ(
+        ItemTexts(Tree().GetTreeCtrl().GetRootItem()),
+        (std::vector<std::string>{"Plant project", "  Plant", "    Machine A", "      Points", "        Pump",
+                                  "        Bearing", "  Balancing reports", "Templates"}));
+    const HTREEITEM pump = FindItem(u"Pump");
+    const HTREEITEM bearing = FindItem(u"Bearing");
+    EXPECT_EQ(Tree().GetSubItemText(pump, 1), u"5");
+    EXPECT_EQ(Tree().GetSubItemText(pump, 2), u"2");
+    EXPECT_EQ(Tree().GetSubItemText(bearing, 1), u"5");
+    EXPECT_EQ(Tree().GetSubItemText(bearing, 2), u"1");
+    EXPECT_EQ(Tree().GetSubItemText(FindItem(u"Machine A"), 2), u"");
+    CString title;
+    Frame().GetWindowText(title);
+    EXPECT_EQ(title, u"Quorvik Ondalis  [" + fixture + u"]");
+
+    const CString copy = m_folder.CPath("copy.lmp");
+    m_prompt.PushPath(copy);
+    Frame().SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
+    EXPECT_EQ(CTempFolder::ReadBytes(m_folder.Path("copy.lmp")), PlantProjectFile().Bytes());
+    EXPECT_FALSE(Project()->IsModified());
+}
+
+TEST_F(AppTest, OpenOfAnUnreadableFileLeavesNoProject)
+{
+    const CString junk = WriteFixture("junk.lmp", CByteWriter().I32(-5));
+    Start();
+    m_prompt.PushPath(junk);
+    Frame().SendMessage(WM_COMMAND, ID_FILE_OPEN);
+    EXPECT_EQ(Project(), nullptr);
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages().back().text, u"Failed to load project file");
+}
+
+// What happens to a modified project when the user starts a new one, by the answer and the save.
+TEST_F(AppTest, ModifiedProjectIsAskedAboutAndKeptWhenTheAskedSaveDoesNotHappen)
+{
+    struct Case
+    {
+        const char* name;
+        int answer;
+        bool saveAsPath;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"no", IDNO, false, true},
+        {"yes, saved", IDYES, true, true},
+        {"yes, save as cancelled", IDYES, false, false},
+    };
+    Start();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Frame().SendMessage(WM_COMMAND, ID_FILE_NEW);
+        const CRefPtr<CProject> old(Project());
+        ASSERT_TRUE(old->IsModified());
+        m_prompt.Clear();
+        m_prompt.PushAnswer(c.answer);
+        if (c.saveAsPath)
+            m_prompt.PushPath(m_folder.CPath(std::string("saved-") + std::to_string(c.answer) + ".lmp"));
+        Frame().SendMessage(WM_COMMAND, ID_FILE_NEW);
+        ASSERT_FALSE(Messages().empty());
+        EXPECT_EQ(Messages().front().text, u"Do you want to save changes to Measurement project");
+        EXPECT_EQ(Messages().front().caption, u"Save changes");
+        EXPECT_EQ(Project() != old.Get(), c.replaced);
+        if (!c.replaced)
+        {
+            EXPECT_TRUE(Project()->IsModified());
+        }
+        // Leave the next case an unmodified start.
+        m_prompt.PushAnswer(IDNO);
+        Frame().SendMessage(WM_COMMAND, ID_FILE_NEW);
+    }
+}
+
+TEST_F(AppTest, DroppedOrNamedProjectAsksFirstAndAFailedLoadKeepsTheOpenProject)
+{
+    const CString fixture = WriteFixture("plant.lmp", PlantProjectFile());
+    const CString junk = WriteFixture("junk.txt", CByteWriter().I32(1));
+    Start({fixture});
+    ASSERT_NE(Project(), nullptr);
+    EXPECT_EQ(Project()->GetFileName(), fixture);
+    // The project named on the command line shows without the "Templates" item.
+    EXPECT_EQ(Tree().FindRootItemOfKind(ITEM_TEMPLATES), nullptr);
+
+    const CRefPtr<CProject> opened(Project());
+    m_prompt.Clear();
+    m_app->OpenDocumentFile(junk);
+    EXPECT_EQ(Project(), opened.Get());
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].text, u"Failed to load project file");
+
+    Project()->GetRootAt(0)->SetName(u"Renamed");
+    m_prompt.Clear();
+    m_prompt.PushAnswer(IDYES);
+    EXPECT_EQ(m_app->OpenDocumentFile(fixture), nullptr);
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages()[0].text, u"Do you want to save changes to Plant project");
+    // Saving to the project's own path: the question's Yes writes it before the new copy opens.
+    EXPECT_NE(Project(), opened.Get());
+    EXPECT_EQ(Project()->GetRootAt(0)->GetName(), u"Renamed");
+}
+
+TEST_F(AppTest, ASaveThatFailsIsToldAndKeepsTheProjectModified)
+{
+    Start();
+    Frame().SendMessage(WM_COMMAND, ID_FILE_NEW);
+    m_prompt.Clear();
+    m_prompt.PushPath(u"/nonexistent-folder/x/project.lmp");
+    Frame().SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].text, u"Failed to save project file");
+    EXPECT_TRUE(Project()->IsModified());
+}
+
+TEST_F(AppTest, RemovingAGroupClosesTheWindowsOfItsMeasurementsAndClosingTheProjectClosesTheRest)
+{
+    const CString fixture = WriteFixture("plant.lmp", PlantProjectFile());
+    Start({fixture});
+    const auto open = [this](const CString& text)
+    {
+        Tree().SelectItem(FindItem(text));
+        Tree().HandleDoubleClick();
+    };
+    open(u"Pump");
+    open(u"Pump");
+    open(u"Bearing");
+    ASSERT_EQ(Frame().GetAllDocuments().size(), 3u);
+    EXPECT_EQ(Frame().GetAllDocuments()[0]->GetTitle(), u"Measurement  [Pump]");
+
+    Tree().SelectItem(FindItem(u"Pump"));
+    m_prompt.PushAnswer(IDYES);
+    Frame().SendMessage(WM_COMMAND, ID_REMOVE);
+    PumpEvents();
+    ASSERT_EQ(Frame().GetAllDocuments().size(), 1u);
+    EXPECT_EQ(Frame().GetAllDocuments()[0]->GetTitle(), u"Measurement  [Bearing]");
+    EXPECT_EQ(FindItem(u"Pump"), nullptr);
+
+    m_prompt.PushAnswer(IDNO);
+    Frame().SendMessage(WM_COMMAND, ID_FILE_NEW);
+    PumpEvents();
+    EXPECT_TRUE(Frame().GetAllDocuments().empty());
+}
+
+TEST_F(AppTest, TemplateFileIsReadAtStartAndItsMachinesShowUnderTemplates)
+{
+    CByteWriter templates;
+    templates.Str(u"").I32(1);
+    templates.I32(NODE_GROUP).Node(u"Fan template", -1, 0);
+    templates.I32(GROUP_MACHINE);
+    std::filesystem::create_directories(TemplateFolder());
+    CTempFolder::WriteBytes(TemplateFolder() / "templates.dat", templates.Bytes());
+    Start();
+    EXPECT_TRUE(m_app->TemplatesLoaded());
+    Frame().SendMessage(WM_COMMAND, ID_FILE_NEW);
+    const HTREEITEM item = FindItem(u"Fan template");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(Tree().IsInTemplates(item));
+}
+
+TEST_F(AppTest, ScreenshotOfTheMainWindowWithAProject)
+{
+    const CString fixture = WriteFixture("plant.lmp", PlantProjectFile());
+    Start({fixture});
+    Frame().MoveWindow(0, 0, 1100, 700);
+    Tree().SelectItem(FindItem(u"Pump"));
+    PumpEvents();
+    std::filesystem::create_directories(ONDALIS_ARTEFACT_DIR);
+    EXPECT_TRUE(
+        platform::ui::testing::GrabToPng(Frame().GetSafeHwnd(), ONDALIS_ARTEFACT_DIR "/main-window.png"));
+}
+
+} // namespace

@@ -1,0 +1,309 @@
+#include "AppFixture.h"
+
+#include "app/CommandRules.h"
+#include "app/Resource.h"
+
+#include <map>
+
+namespace
+{
+
+using platform::ui::testing::PumpEvents;
+
+class TreeTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        const CString fixture = WriteFixture("plant.lmp", PlantProjectFile());
+        Start();
+        m_prompt.PushPath(fixture);
+        Frame().SendMessage(WM_COMMAND, ID_FILE_OPEN);
+        ASSERT_NE(Project(), nullptr);
+        m_prompt.Clear();
+    }
+
+    CMeasurementNode* Node(const CString& text) { return Tree().GetNode(FindItem(text)); }
+    HTREEITEM ProjectItem() { return Tree().GetTreeCtrl().GetRootItem(); }
+    HTREEITEM TemplatesItem()
+    {
+        return reinterpret_cast<HTREEITEM>(Tree().FindRootItemOfKind(ITEM_TEMPLATES));
+    }
+    std::vector<std::string> ChildTexts(HTREEITEM item)
+    {
+        std::vector<std::string> texts;
+        const CTreeCtrl& tree = Tree().GetTreeCtrl();
+        for (HTREEITEM child = tree.GetChildItem(item); child != nullptr;
+             child = tree.GetNextSiblingItem(child))
+            texts.push_back(tree.GetItemText(child).ToUtf8());
+        return texts;
+    }
+    HTREEITEM MakeTemplate()
+    {
+        const HTREEITEM item = Tree().CreateTemplateFromMachine(FindItem(u"Machine A"));
+        Tree().GetTreeCtrl().EndEditLabelNow(TRUE);
+        return item;
+    }
+};
+
+TEST_F(TreeTest, CommandsAreEnabledByTheKindOfTheSelectedItem)
+{
+    const HTREEITEM templateMachine = MakeTemplate();
+    ASSERT_NE(templateMachine, nullptr);
+    const UINT commands[] = {ID_ADD_MEASUREMENT_GROUP, ID_ADD_MACHINE, ID_ADD_MEASUREMENT_POINT,
+                             ID_ADD_MEASUREMENT,       ID_REMOVE,      ID_ROUTE_PLAN,
+                             ID_EXPORT_DATA,           ID_PROPERTIES,  ID_SORT_STORAGE_SLOTS};
+    struct Row
+    {
+        const char* name;
+        HTREEITEM item;
+        const char* enabled; // one letter per command above
+    };
+    const Row rows[] = {
+        {"nothing", nullptr, "y.......y"},
+        {"project name", ProjectItem(), "y.......y"},
+        {"Templates", TemplatesItem(), "........y"},
+        {"template machine", templateMachine, "....yyyyy"},
+        {"plant", FindItem(u"Plant"), "yy..yyyyy"},
+        {"machine", FindItem(u"Machine A"), "..y.yyyyy"},
+        {"measurement group", FindItem(u"Points"), "...yyyyyy"},
+        {"vibration", FindItem(u"Pump"), "....yyyyy"},
+        {"temperature", FindItem(u"Bearing"), "....yyyyy"},
+        {"balancing reports", FindItem(u"Balancing reports"), "....yyyyy"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        Tree().GetTreeCtrl().SelectItem(row.item);
+        const CTreeSelection selection = Frame().GetTreeSelection();
+        std::string enabled;
+        for (const UINT command : commands)
+            enabled += IsTreeCommandEnabled(command, selection) ? 'y' : '.';
+        EXPECT_EQ(enabled, row.enabled);
+    }
+}
+
+TEST_F(TreeTest, RibbonFollowsTheRulesAndDisablesCommandsWithoutAHandler)
+{
+    const auto disabled = [this](UINT id)
+    {
+        Frame().UpdateCommandUI(TRUE);
+        const CMFCRibbonBaseElement* element = Frame().GetRibbonBar().FindByID(id, FALSE);
+        return element == nullptr || element->IsDisabled();
+    };
+    Tree().GetTreeCtrl().SelectItem(nullptr);
+    EXPECT_TRUE(disabled(ID_REMOVE));
+    Tree().GetTreeCtrl().SelectItem(FindItem(u"Machine A"));
+    EXPECT_FALSE(disabled(ID_REMOVE));
+    EXPECT_FALSE(disabled(ID_EXPORT_DATA));
+    EXPECT_FALSE(disabled(ID_FILE_SAVE));
+    // Views, wizards and dialogs of later work have no handler yet.
+    EXPECT_TRUE(disabled(ID_RANGE_DAY));
+    EXPECT_TRUE(disabled(ID_ADD_MEASUREMENT_POINT));
+}
+
+TEST_F(TreeTest, RenameTrimsTheNameAndRefusesBlanksAndItemsWithoutAName)
+{
+    EXPECT_FALSE(Tree().BeginLabelEdit(ProjectItem()));
+    EXPECT_FALSE(Tree().BeginLabelEdit(TemplatesItem()));
+    const HTREEITEM pump = FindItem(u"Pump");
+    EXPECT_TRUE(Tree().BeginLabelEdit(pump));
+
+    const CString padded = u"  Main pump ";
+    EXPECT_TRUE(Tree().EndLabelEdit(pump, &padded));
+    EXPECT_EQ(Tree().GetNode(pump)->GetName(), u"Main pump");
+    EXPECT_EQ(Tree().GetItemText(pump), u"Main pump");
+    EXPECT_TRUE(Project()->IsModified());
+
+    const CString blanks = u"   ";
+    EXPECT_FALSE(Tree().EndLabelEdit(pump, &blanks));
+    EXPECT_FALSE(Tree().EndLabelEdit(pump, nullptr));
+    EXPECT_EQ(Tree().GetNode(pump)->GetName(), u"Main pump");
+}
+
+TEST_F(TreeTest, MoveUpAndDownReorderNodesAndItemsButNeverARootOrPastTheEnds)
+{
+    const HTREEITEM points = FindItem(u"Points");
+    const CMeasurementNode* group = Tree().GetNode(points);
+    const auto nodeOrder = [group]
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < group->GetChildCount(); ++i)
+            names.push_back(group->GetChildAt(i)->GetName().ToUtf8());
+        return names;
+    };
+    const std::vector<std::string> original{"Pump", "Bearing"};
+    const std::vector<std::string> swapped{"Bearing", "Pump"};
+
+    Tree().SelectItem(FindItem(u"Pump"));
+    Tree().MoveSelectedUp();
+    EXPECT_EQ(nodeOrder(), original);
+
+    Tree().SelectItem(FindItem(u"Bearing"));
+    platform::ui::testing::SendKey(Tree().GetTreeCtrl().GetSafeHwnd(), Qt::Key_Up, Qt::ControlModifier);
+    PumpEvents();
+    EXPECT_EQ(nodeOrder(), swapped);
+    EXPECT_EQ(ChildTexts(FindItem(u"Points")), swapped);
+    EXPECT_EQ(Tree().GetItemText(Tree().GetSelectedItem()), u"Bearing");
+
+    Tree().MoveSelectedDown();
+    EXPECT_EQ(nodeOrder(), original);
+    EXPECT_EQ(ChildTexts(FindItem(u"Points")), original);
+    Tree().MoveSelectedDown();
+    EXPECT_EQ(nodeOrder(), original);
+
+    Tree().SelectItem(FindItem(u"Plant"));
+    Tree().MoveSelectedDown();
+    EXPECT_EQ(Project()->GetRootAt(0)->GetName(), u"Plant");
+}
+
+TEST_F(TreeTest, DropRulesByTheKindOfTheDraggedNodeAndOfTheTarget)
+{
+    auto* generic = new CMeasurementGroupNode(GROUP_GENERIC);
+    generic->SetName(u"Generic");
+    ASSERT_TRUE(Project()->AddRootNode(generic, true));
+    const std::pair<const char*, HTREEITEM> targets[] = {{"project", ProjectItem()},
+                                                         {"Templates", TemplatesItem()},
+                                                         {"plant", FindItem(u"Plant")},
+                                                         {"machine", FindItem(u"Machine A")},
+                                                         {"group", FindItem(u"Points")},
+                                                         {"vibration", FindItem(u"Pump")},
+                                                         {"balancing", FindItem(u"Balancing reports")}};
+    struct Row
+    {
+        const char16_t* dragged;
+        const char* allowed; // one letter per target above
+    };
+    const Row rows[] = {
+        {u"Plant", "..yyy.y"}, {u"Machine A", "..y...."}, {u"Points", "...y..."},
+        {u"Pump", "....y.."},  {u"Generic", "y.y...."},   {u"Balancing reports", "..yyy.y"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(CString(row.dragged).ToUtf8());
+        std::string allowed;
+        for (const auto& target : targets)
+            allowed += Tree().CanDrop(Node(row.dragged), target.second) ? 'y' : '.';
+        EXPECT_EQ(allowed, row.allowed);
+    }
+}
+
+TEST_F(TreeTest, CopyDragAddsACopyWithoutSlotsOrDataAndLeavesTheSource)
+{
+    Tree().SetCopyDrag(true);
+    const HTREEITEM copy = Tree().DropItem(FindItem(u"Machine A"), FindItem(u"Plant"));
+    Tree().SetCopyDrag(false);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(ChildTexts(FindItem(u"Plant")), (std::vector<std::string>{"Machine A", "Machine A(copy)"}));
+    const HTREEITEM copiedPump = FindItem(u"Pump", Tree().GetTreeCtrl().GetChildItem(copy));
+    ASSERT_NE(copiedPump, nullptr);
+    EXPECT_NE(Tree().GetNode(copiedPump), Node(u"Pump"));
+    EXPECT_EQ(Tree().GetSubItemText(copiedPump, 1), u"");
+    EXPECT_EQ(Tree().GetSubItemText(copiedPump, 2), u"");
+    EXPECT_EQ(Node(u"Plant")->GetChildCount(), 2);
+}
+
+TEST_F(TreeTest, MovedMeasurementKeepsSlotAndDataUnderItsNewGroup)
+{
+    auto* second = new CMeasurementGroupNode(GROUP_MEASUREMENT_GROUP);
+    second->SetName(u"Points 2");
+    ASSERT_TRUE(Project()->AddNode(second, Node(u"Machine A")));
+    CMeasurementNode* bearing = Node(u"Bearing");
+    Project()->SetModifiedFlag(false);
+
+    ASSERT_NE(Tree().DropItem(FindItem(u"Bearing"), FindItem(u"Points 2")), nullptr);
+    EXPECT_EQ(bearing->GetParent(), second);
+    EXPECT_EQ(bearing->GetStorageSlot(), 1005);
+    EXPECT_EQ(Node(u"Points")->GetChildCount(), 1);
+    EXPECT_EQ(ChildTexts(FindItem(u"Points 2")), std::vector<std::string>{"Bearing"});
+    EXPECT_EQ(Tree().GetSubItemText(FindItem(u"Bearing"), 2), u"1");
+    EXPECT_TRUE(Project()->IsModified());
+
+    // Onto its own parent, into its own subtree, or onto nothing: refused.
+    EXPECT_EQ(Tree().DropItem(FindItem(u"Bearing"), FindItem(u"Points 2")), nullptr);
+    EXPECT_EQ(Tree().DropItem(FindItem(u"Machine A"), FindItem(u"Points 2")), nullptr);
+    EXPECT_EQ(Tree().DropItem(FindItem(u"Pump"), nullptr), nullptr);
+}
+
+TEST_F(TreeTest, MachineOntoTemplatesMakesATemplateAndATemplateOntoAPlantMakesAMachine)
+{
+    const HTREEITEM made = Tree().DropItem(FindItem(u"Machine A"), TemplatesItem());
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(Tree().GetTreeCtrl().GetEditControl(), nullptr);
+    Tree().GetTreeCtrl().EndEditLabelNow(TRUE);
+    EXPECT_TRUE(Tree().IsInTemplates(made));
+    EXPECT_EQ(ChildTexts(TemplatesItem()), std::vector<std::string>{"Machine A"});
+    ASSERT_EQ(m_app->GetTemplateProject().GetRootCount(), 1);
+    EXPECT_EQ(Tree().GetNode(made), m_app->GetTemplateProject().GetRootAt(0));
+
+    // A second template dropped onto the first one still lands where the tree shows it.
+    const HTREEITEM second = Tree().DropItem(FindItem(u"Machine A"), made);
+    Tree().GetTreeCtrl().EndEditLabelNow(TRUE);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(Tree().GetTreeCtrl().GetParentItem(second), TemplatesItem());
+    EXPECT_EQ(m_app->GetTemplateProject().GetRootCount(), 2);
+
+    const HTREEITEM machine = Tree().DropItem(made, FindItem(u"Plant"));
+    ASSERT_NE(machine, nullptr);
+    EXPECT_EQ(ChildTexts(FindItem(u"Plant")), (std::vector<std::string>{"Machine A", "Machine A"}));
+    EXPECT_EQ(m_app->GetTemplateProject().GetRootCount(), 2);
+}
+
+TEST_F(TreeTest, OnlyTheMainTreeSendsCommandsToTheFrame)
+{
+    CMachineTreeCtrl picker;
+    picker.SetMainMode(false);
+    ASSERT_TRUE(picker.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS, CRect(0, 0, 200, 200), &Frame(), 4711));
+    CRefPtr<CProject> copy = new CProject();
+    ASSERT_TRUE(copy->Load(Project()->GetFileName()));
+    ASSERT_TRUE(copy->FillTree(picker, 0));
+    const HTREEITEM pump = picker.FindItem(picker.GetTreeCtrl().GetRootItem(), copy->GetRootAt(0));
+    ASSERT_NE(pump, nullptr);
+
+    struct Case
+    {
+        const char* name;
+        CMachineTreeCtrl* tree;
+        size_t questions;
+    };
+    const Case cases[] = {{"picker", &picker, 0}, {"main tree", &Tree(), 1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_prompt.Clear();
+        c.tree->SelectItem(c.tree == &picker ? pump : FindItem(u"Plant"));
+        m_prompt.PushAnswer(IDNO);
+        c.tree->HandleKey(VK_DELETE, false);
+        c.tree->HandleKey(VK_F2, false);
+        EXPECT_EQ(Messages().size(), c.questions);
+        EXPECT_EQ(c.tree->GetTreeCtrl().GetEditControl() != nullptr, c.tree != &picker);
+        c.tree->GetTreeCtrl().EndEditLabelNow(TRUE);
+    }
+    copy->DetachTree();
+}
+
+TEST_F(TreeTest, ContextMenuOffersNodeCommandsAndNothingInsideTemplates)
+{
+    const auto ids = [this]
+    {
+        std::vector<UINT> result;
+        for (const auto& entry : Tree().BuildContextMenu())
+        {
+            if (entry.id != 0)
+                result.push_back(entry.id);
+        }
+        return result;
+    };
+    Tree().SelectItem(FindItem(u"Machine A"));
+    EXPECT_EQ(ids(), (std::vector<UINT>{ID_ADD_MEASUREMENT_GROUP, ID_ADD_MACHINE, ID_ADD_MEASUREMENT_POINT,
+                                        ID_ADD_MEASUREMENT, ID_REMOVE, ID_VIEW_TREND, ID_EXPORT_DATA,
+                                        ID_SORT_STORAGE_SLOTS, ID_ROUTE_PLAN, ID_MOVE_UP, ID_MOVE_DOWN,
+                                        ID_CREATE_TEMPLATE_FROM_MACHINE, ID_PROPERTIES}));
+    Tree().SelectItem(ProjectItem());
+    EXPECT_EQ(ids().size(), 9u);
+    Tree().SelectItem(TemplatesItem());
+    EXPECT_TRUE(ids().empty());
+}
+
+} // namespace
