@@ -373,15 +373,55 @@ CMFCRibbonGallery::CMFCRibbonGallery(UINT id, LPCTSTR text, int smallImageIndex,
 {
 }
 
+CMFCRibbonGallery::CMFCRibbonGallery(UINT id, LPCTSTR text, int smallImageIndex, int largeImageIndex,
+                                     CMFCToolBarImages& palette)
+    : CMFCRibbonGallery(id, text, smallImageIndex, largeImageIndex)
+{
+    AddGroup(u"", palette);
+}
+
+void CMFCRibbonGallery::AddGroup(LPCTSTR caption, const CMFCToolBarImages& images)
+{
+    const int first = GetCount();
+    for (int index = 0; index < images.GetCount(); ++index)
+    {
+        m_items.emplace_back();
+        m_images.push_back(images.GetImage(index));
+    }
+    m_groups.push_back({caption != nullptr ? CString(caption) : CString(), first, images.GetCount()});
+    RebuildMenu();
+}
+
+void CMFCRibbonGallery::AddGroup(LPCTSTR caption, int count)
+{
+    const int first = GetCount();
+    for (int index = 0; index < std::max(count, 0); ++index)
+    {
+        m_items.emplace_back();
+        m_images.emplace_back();
+    }
+    m_groups.push_back({caption != nullptr ? CString(caption) : CString(), first, std::max(count, 0)});
+    RebuildMenu();
+}
+
+CString CMFCRibbonGallery::GetGroupName(int group) const
+{
+    return group >= 0 && group < GetGroupCount() ? m_groups[static_cast<std::size_t>(group)].caption
+                                                 : CString();
+}
+
 void CMFCRibbonGallery::AddItem(LPCTSTR text)
 {
     m_items.emplace_back(text != nullptr ? CString(text) : CString());
+    m_images.emplace_back();
     RebuildMenu();
 }
 
 void CMFCRibbonGallery::Clear()
 {
     m_items.clear();
+    m_images.clear();
+    m_groups.clear();
     m_selected = -1;
     RebuildMenu();
 }
@@ -446,7 +486,20 @@ void CMFCRibbonGallery::RebuildMenu()
     m_menu->clear();
     for (int index = 0; index < GetCount(); ++index)
     {
+        for (const CGroup& group : m_groups)
+        {
+            if (group.first == index)
+            {
+                m_menu->addSection(QStringFromCString(group.caption));
+            }
+        }
+        const QImage& image = m_images[static_cast<std::size_t>(index)];
         QAction* action = m_menu->addAction(QStringFromCString(m_items[static_cast<std::size_t>(index)]));
+        if (!image.isNull())
+        {
+            action->setIcon(QIcon(QPixmap::fromImage(image)));
+        }
+        action->setObjectName(QStringLiteral("galleryItem%1").arg(index));
         action->setCheckable(true);
         action->setChecked(index == m_selected);
         QObject::connect(action, &QAction::triggered, m_menu, [this, index] { OnSelectItem(index); });

@@ -3,6 +3,7 @@
 #include "platform/base/String.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/ToolBarImages.h"
 #include "platform/ui/Wnd.h"
 
 #include <QMenu>
@@ -148,14 +149,24 @@ protected:
     void ApplyState() override {}
 };
 
-// A gallery of items to pick one from; picking carries out the gallery's command, and
-// GetLastSelectedItem tells which item it was.
+// A gallery of items to pick one from, in captioned groups (of images or texts); picking carries out
+// the gallery's command, and GetLastSelectedItem tells which item it was.
 class CMFCRibbonGallery : public CMFCRibbonButton
 {
 public:
     CMFCRibbonGallery(UINT id, LPCTSTR text, int smallImageIndex, int largeImageIndex);
+    // With a palette: its images form the first group.
+    CMFCRibbonGallery(UINT id, LPCTSTR text, int smallImageIndex, int largeImageIndex,
+                      CMFCToolBarImages& palette);
 
+    // A group of one item per image of the list (copied).
+    void AddGroup(LPCTSTR caption, const CMFCToolBarImages& images);
+    // A group of count items without images.
+    void AddGroup(LPCTSTR caption, int count);
+    int GetGroupCount() const { return static_cast<int>(m_groups.size()); }
+    CString GetGroupName(int group) const;
     void AddItem(LPCTSTR text);
+    // Empties the items and groups.
     void Clear();
     int GetCount() const { return static_cast<int>(m_items.size()); }
     CString GetItemText(int index) const;
@@ -172,7 +183,15 @@ protected:
     QWidget* CreateWidget(QWidget* parent) override;
 
 private:
+    struct CGroup
+    {
+        CString caption;
+        int first;
+        int count;
+    };
     void RebuildMenu();
+    std::vector<CGroup> m_groups;
+    std::vector<QImage> m_images;
     std::vector<CString> m_items;
     int m_selected = -1;
     QPointer<QMenu> m_menu;

@@ -1,5 +1,6 @@
 #include "platform/ui/DC.h"
 #include "platform/ui/Ribbon.h"
+#include "platform/ui/ToolBarImages.h"
 #include "platform/ui/VisualManager.h"
 #include "platform/ui/Wnd.h"
 
@@ -64,6 +65,65 @@ TEST(RibbonElements, TextsCarryTheirKeyTipsAfterANewline)
     ASSERT_NE(windows.FindByID(57648), nullptr);
     EXPECT_EQ(windows.FindByID(57648)->GetText(), CString(u"&New Window"));
     EXPECT_EQ(windows.FindByID(1), nullptr);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(ToolBarImages, CutsAStripIntoImagesOfTheSetSize)
+{
+    CMFCToolBarImages images;
+    images.SetImageSize(CSize(64, 64));
+    ASSERT_TRUE(images.Load(376));
+    ASSERT_EQ(images.GetCount(), 4);
+    EXPECT_EQ(images.GetImage(3).size(), QSize(64, 64));
+    EXPECT_TRUE(images.GetImage(4).isNull());
+    HICON icon = images.ExtractIcon(0);
+    ASSERT_NE(icon, nullptr);
+    DestroyIcon(icon);
+    EXPECT_EQ(images.ExtractIcon(-1), nullptr);
+    EXPECT_FALSE(images.Load(999999));
+    EXPECT_EQ(images.GetCount(), 4);
+
+    // A bitmap of three images side by side adds three.
+    CBitmap strip;
+    ASSERT_TRUE(strip.CreateBitmap(192, 64, 1, 32, nullptr));
+    EXPECT_EQ(images.AddImage(strip), 4);
+    EXPECT_EQ(images.GetCount(), 7);
+}
+
+TEST(RibbonGallery, ItemsFollowTheGroupsOfImages)
+{
+    CMFCToolBarImages palette;
+    palette.SetImageSize(CSize(64, 64));
+    ASSERT_TRUE(palette.Load(376));
+    CMFCRibbonGallery gallery(380, u"", -1, -1, palette);
+    EXPECT_EQ(gallery.GetCount(), 4);
+    EXPECT_EQ(gallery.GetGroupCount(), 1);
+
+    // Refilled: three languages under one caption, item i is language i.
+    gallery.Clear();
+    CMFCToolBarImages languages;
+    languages.SetImageSize(CSize(64, 64));
+    CBitmap three;
+    ASSERT_TRUE(three.CreateBitmap(192, 64, 1, 32, nullptr));
+    ASSERT_EQ(languages.AddImage(three), 0);
+    gallery.AddGroup(u"Language", languages);
+    EXPECT_EQ(gallery.GetCount(), 3);
+    ASSERT_EQ(gallery.GetGroupCount(), 1);
+    EXPECT_EQ(gallery.GetGroupName(0), CString(u"Language"));
+    gallery.SelectItem(2);
+    EXPECT_EQ(gallery.GetSelectedItem(), 2);
+    gallery.SelectItem(3);
+    EXPECT_EQ(gallery.GetSelectedItem(), -1);
+
+    // No languages: one empty group.
+    gallery.Clear();
+    gallery.AddGroup(u"Language", CMFCToolBarImages());
+    EXPECT_EQ(gallery.GetCount(), 0);
+    EXPECT_EQ(gallery.GetGroupCount(), 1);
 }
 
 } // namespace
