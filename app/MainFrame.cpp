@@ -4,6 +4,7 @@
 #include "app/LumivaneApp.h"
 #include "app/LumivaneDoc.h"
 #include "app/Resource.h"
+#include "app/export/DlgExport.h"
 #include "core/lib/translate/Translate.h"
 #include "core/lib/translate/TranslateController.h"
 #include "model/MeasurementGroupNode.h"
@@ -656,14 +657,20 @@ void CMainFrame::OnRemove()
 
 void CMainFrame::OnExportData()
 {
-    const CMeasurementNode* node = m_wndTree.GetSelectedNode();
+    const HTREEITEM item = m_wndTree.GetSelectedItem();
+    CMeasurementNode* node = m_wndTree.GetNode(item);
     if (node == nullptr)
         return;
     if (!IsOneOf(node->GetNodeType(), {NODE_GROUP, NODE_TEMPERATURE, NODE_VIBRATION}))
     {
-        MessageBox(u"Only temperature and vibration measurements can be exported", u"", MB_OK | MB_ICONERROR);
+        MessageBox(kExportOnlyMeasurementsText, u"", MB_OK | MB_ICONERROR);
         return;
     }
+    CLumivaneApp* app = GetLumivaneApp();
+    CProject* owner = m_wndTree.IsInTemplates(item) ? &app->GetTemplateProject() : GetProject();
+    CDlgExport dialog(owner);
+    dialog.SetNode(node);
+    dialog.OnSaveAs();
 }
 
 void CMainFrame::OnCreateFromTemplate()

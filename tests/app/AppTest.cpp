@@ -278,3 +278,40 @@ TEST_F(AppTest, ScreenshotOfTheMainWindowWithAProject)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(AppTest, ExportOfTheSelectedMeasurementWritesTheChosenFile)
+{
+    Start({WriteFixture("plant.lmp", PlantProjectFile())});
+    Tree().SelectItem(FindItem(u"Pump"));
+    m_prompt.PushPath(m_folder.CPath("pump.csv"));
+    Frame().SendMessage(WM_COMMAND, ID_EXPORT_DATA);
+    EXPECT_GT(std::filesystem::file_size(m_folder.Path("pump.csv")), 0u);
+}
+
+TEST_F(AppTest, LanguageGalleryHoldsOneItemPerLanguageInTheControllersOrder)
+{
+    const std::filesystem::path file = m_folder.Path("three.xml");
+    WriteText(file, "<translatation selected=\"B\">\r\n  <languages>\r\n"
+                    "    <language name=\"C\" code=\"cc\"><items/></language>\r\n"
+                    "    <language name=\"A\" code=\"aa\"><items/></language>\r\n"
+                    "    <language name=\"B\" code=\"bb\"><items/></language>\r\n"
+                    "  </languages>\r\n</translatation>\r\n");
+    lib::translate::CTranslateController controller;
+    ASSERT_TRUE(controller.Load(m_folder.CPath("three.xml")));
+    lib::gui::CLanguageRibbonGallery gallery;
+    ASSERT_TRUE(gallery.SetLanguages(controller));
+    ASSERT_EQ(gallery.GetCount(), 3);
+    EXPECT_EQ(gallery.GetItemText(0), u"C");
+    EXPECT_EQ(gallery.GetItemText(1), u"A");
+    EXPECT_EQ(gallery.GetItemText(2), u"B");
+    EXPECT_EQ(gallery.GetGroupCount(), 1);
+
+    ASSERT_TRUE(gallery.SetLanguages(lib::translate::CTranslateController()));
+    EXPECT_EQ(gallery.GetCount(), 0);
+    EXPECT_EQ(gallery.GetGroupCount(), 1);
+}
+
+} // namespace
