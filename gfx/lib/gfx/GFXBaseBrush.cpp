@@ -22,11 +22,7 @@ int CGFXBaseBrush::Serialize(stdex::xml::CSerialize* cursor)
         SetColor(color);
         // No colour is always the null brush.
         const int loaded = color == GFX_NO_COLOR ? GFX_BRUSH_NULL : static_cast<int>(style);
-        if (m_style != loaded)
-        {
-            m_style = loaded;
-            DeleteHandle();
-        }
+        ChangeValue(m_style, loaded);
     }
     return 1;
 }
@@ -46,11 +42,7 @@ bool CGFXBaseBrush::CopyFrom(const api::IGFXResource* source)
 int CGFXBaseBrush::CreateSolid(COLORREF color)
 {
     SetColor(color);
-    if (m_style != GFX_BRUSH_SOLID)
-    {
-        m_style = GFX_BRUSH_SOLID;
-        DeleteHandle();
-    }
+    ChangeValue(m_style, GFX_BRUSH_SOLID);
     return 1;
 }
 
@@ -74,11 +66,7 @@ void CGFXBaseBrush::CopyValues(const api::IGFXBrush* brush)
     if (brush == nullptr)
         return;
     SetColor(brush->GetColor());
-    if (m_style != brush->GetStyle())
-    {
-        m_style = brush->GetStyle();
-        DeleteHandle();
-    }
+    ChangeValue(m_style, brush->GetStyle());
 }
 
 } // namespace lib::gfx

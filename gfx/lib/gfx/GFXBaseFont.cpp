@@ -73,51 +73,32 @@ int CGFXBaseFont::CreateWithFlags(const CString& name, double height, int flags,
 
 void CGFXBaseFont::SetName(const CString& name)
 {
-    if (m_name == name)
-        return;
-    m_name = name;
-    DeleteHandle();
+    ChangeValue(m_name, name);
 }
 
 void CGFXBaseFont::SetColor(COLORREF color)
 {
-    if (m_color == color)
-        return;
-    m_color = color;
-    DeleteHandle();
+    ChangeValue(m_color, color);
 }
 
 void CGFXBaseFont::SetHeight(double height)
 {
-    if (m_height == height)
-        return;
-    m_height = height;
-    DeleteHandle();
+    ChangeValue(m_height, height);
 }
 
 void CGFXBaseFont::SetBold(int bold)
 {
-    if (m_bold == bold)
-        return;
-    m_bold = bold;
-    DeleteHandle();
+    ChangeValue(m_bold, bold);
 }
 
 void CGFXBaseFont::SetItalic(int italic)
 {
-    if (m_italic == italic)
-        return;
-    m_italic = italic;
-    DeleteHandle();
+    ChangeValue(m_italic, italic);
 }
 
 void CGFXBaseFont::SetRotation(double degrees)
 {
-    const double whole = std::trunc(degrees);
-    if (m_rotation == whole)
-        return;
-    m_rotation = whole;
-    DeleteHandle();
+    ChangeValue(m_rotation, std::trunc(degrees));
 }
 
 void CGFXBaseFont::CopyValues(const api::IGFXFont* font)

@@ -56,26 +56,17 @@ int CGFXBasePen::CreateNull()
 
 void CGFXBasePen::SetColor(COLORREF color)
 {
-    if (m_color == color)
-        return;
-    m_color = color;
-    DeleteHandle();
+    ChangeValue(m_color, color);
 }
 
 void CGFXBasePen::SetWidth(double width)
 {
-    if (m_width == width)
-        return;
-    m_width = width;
-    DeleteHandle();
+    ChangeValue(m_width, width);
 }
 
 void CGFXBasePen::SetStyle(int style)
 {
-    if (m_style == style)
-        return;
-    m_style = style;
-    DeleteHandle();
+    ChangeValue(m_style, style);
 }
 
 void CGFXBasePen::CopyValues(const api::IGFXPen* pen)

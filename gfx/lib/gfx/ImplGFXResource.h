@@ -49,6 +49,15 @@ protected:
         m_id.Set(id.GetLow(), id.GetHigh());
     }
     void SetRealisedScale(float scale) { m_realisedScale = scale; }
+    // A new value frees the realised handle, which no longer matches it.
+    template <class T>
+    void ChangeValue(T& member, const T& value)
+    {
+        if (member == value)
+            return;
+        member = value;
+        this->DeleteHandle();
+    }
 
 private:
     CGFXID m_id;
