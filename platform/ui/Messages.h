@@ -375,6 +375,21 @@ short GetAsyncKeyState(int virtualKey);
 // Milliseconds since the start of the system, as the message time.
 DWORD GetTickCount();
 
+// Asks for WM_MOUSEHOVER once the mouse has rested on the window for the hover time; WM_MOUSELEAVE
+// comes whenever the mouse leaves a window.
+constexpr DWORD TME_HOVER = 0x00000001;
+constexpr DWORD TME_LEAVE = 0x00000002;
+constexpr DWORD TME_CANCEL = 0x80000000;
+constexpr DWORD HOVER_DEFAULT = 0xFFFFFFFF;
+struct TRACKMOUSEEVENT
+{
+    DWORD cbSize = sizeof(TRACKMOUSEEVENT);
+    DWORD dwFlags = 0;
+    HWND hwndTrack = nullptr;
+    DWORD dwHoverTime = HOVER_DEFAULT;
+};
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* track);
+
 // Synchronous: from another thread it blocks that thread until the user-interface thread has handled it.
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 // Queued on the user-interface thread; false when the window or the application is gone.

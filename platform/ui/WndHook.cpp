@@ -7,18 +7,22 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QUrl>
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <unordered_map>
@@ -59,6 +63,41 @@ UINT DragQueryFile(HDROP drop, UINT index, LPTSTR buf, UINT bufChars)
 }
 
 void DragFinish(HDROP) {}
+
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* track)
+{
+    if (track == nullptr || track->hwndTrack == nullptr || !platform::ui::IsKnownWindow(track->hwndTrack))
+    {
+        return FALSE;
+    }
+    if ((track->dwFlags & TME_HOVER) == 0 || (track->dwFlags & TME_CANCEL) != 0)
+    {
+        return TRUE;
+    }
+    const int delay =
+        track->dwHoverTime == HOVER_DEFAULT ? 400 : static_cast<int>(std::max<DWORD>(track->dwHoverTime, 1));
+    QPointer<QWidget> window(track->hwndTrack);
+    QTimer::singleShot(delay, window,
+                       [window]
+                       {
+                           if (!window)
+                           {
+                               return;
+                           }
+                           QWidget* client = platform::ui::ClientWidget(window);
+                           const QPoint at = client->mapFromGlobal(QCursor::pos());
+                           if (client->rect().contains(at))
+                           {
+                               const platform::ui::CLoopDispatchScope scope;
+                               ::SendMessage(
+                                   window, WM_MOUSEHOVER,
+                                   platform::ui::MouseKeyFlags(QGuiApplication::mouseButtons(),
+                                                               QGuiApplication::queryKeyboardModifiers()),
+                                   MAKELPARAM(static_cast<unsigned>(at.x()), static_cast<unsigned>(at.y())));
+                           }
+                       });
+    return TRUE;
+}
 
 namespace platform::ui
 {

@@ -6,6 +6,7 @@
 #include "platform/ui/testing/GuiTest.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -327,6 +328,38 @@ BEGIN_MESSAGE_MAP(CRedWindow, CWnd)
 ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
+
+class CHoverWindow : public CWnd
+{
+    DECLARE_MESSAGE_MAP()
+public:
+    std::vector<CPoint> hovers;
+
+protected:
+    void OnMouseHover(UINT, CPoint point) { hovers.push_back(point); }
+};
+
+BEGIN_MESSAGE_MAP(CHoverWindow, CWnd)
+ON_WM_MOUSEHOVER()
+END_MESSAGE_MAP()
+
+TEST(HoverTest, AHoverIsReportedWhereTheMouseRests)
+{
+    CHoverWindow wnd;
+    ASSERT_TRUE(
+        wnd.CreateEx(0, nullptr, u"Hover", WS_POPUP | WS_VISIBLE, CRect(100, 100, 200, 160), nullptr, 0));
+    CPoint inside(7, 9);
+    wnd.ClientToScreen(&inside);
+    QCursor::setPos(inside.x, inside.y);
+    TRACKMOUSEEVENT track;
+    track.dwFlags = TME_HOVER | TME_LEAVE;
+    track.hwndTrack = wnd.m_hWnd;
+    track.dwHoverTime = 1;
+    ASSERT_TRUE(TrackMouseEvent(&track));
+    ASSERT_TRUE(PumpUntil([&] { return !wnd.hovers.empty(); }, 2000));
+    EXPECT_EQ(wnd.hovers.front(), CPoint(7, 9));
+    wnd.DestroyWindow();
+}
 
 TEST(PaintTest, WindowsDrawInPaintThroughTheirDeviceContext)
 {
