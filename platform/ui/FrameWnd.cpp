@@ -32,22 +32,6 @@ namespace
 
 thread_local UINT t_currentCommand = 0;
 
-class CCommandScope
-{
-public:
-    explicit CCommandScope(UINT id)
-        : m_previous(t_currentCommand)
-    {
-        t_currentCommand = id;
-    }
-    ~CCommandScope() { t_currentCommand = m_previous; }
-    CCommandScope(const CCommandScope&) = delete;
-    CCommandScope& operator=(const CCommandScope&) = delete;
-
-private:
-    UINT m_previous;
-};
-
 // The Qt key of a virtual key, by the window layer's own mapping.
 int QtKeyFromVirtualKey(UINT vk)
 {
@@ -88,6 +72,17 @@ int QtKeyFromVirtualKey(UINT vk)
 }
 
 } // namespace
+
+CCurrentCommandScope::CCurrentCommandScope(UINT id)
+    : m_previous(t_currentCommand)
+{
+    t_currentCommand = id;
+}
+
+CCurrentCommandScope::~CCurrentCommandScope()
+{
+    t_currentCommand = m_previous;
+}
 
 CFrameWnd* AfxGetParentFrame(const CWnd* wnd)
 {
@@ -402,7 +397,7 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo)
 
 BOOL CFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    const CCommandScope scope(lParam == 0 ? LOWORD(wParam) : t_currentCommand);
+    const CCurrentCommandScope scope(lParam == 0 ? LOWORD(wParam) : t_currentCommand);
     return CWnd::OnCommand(wParam, lParam);
 }
 

@@ -156,5 +156,18 @@ private:
     bool m_inIdleUpdate = false;
 };
 
+// Marks the command being carried out (CFrameWnd::GetCurrentCommandId) for its lifetime.
+class CCurrentCommandScope
+{
+public:
+    explicit CCurrentCommandScope(UINT id);
+    ~CCurrentCommandScope();
+    CCurrentCommandScope(const CCurrentCommandScope&) = delete;
+    CCurrentCommandScope& operator=(const CCurrentCommandScope&) = delete;
+
+private:
+    UINT m_previous;
+};
+
 // The frame of a window: its nearest enclosing frame, or null.
 CFrameWnd* AfxGetParentFrame(const CWnd* wnd);

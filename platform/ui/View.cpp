@@ -88,6 +88,9 @@ void CView::OnActivateView(BOOL, CView*, CView*) {}
 
 BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo)
 {
+    // A command may reach the view without its frame (its own toolbar).
+    const CCurrentCommandScope scope(
+        nCode == CN_COMMAND && pHandlerInfo == nullptr ? nID : CFrameWnd::GetCurrentCommandId());
     if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
     {
         return TRUE;

@@ -109,6 +109,16 @@ TEST_F(FrameworkPrint, QuickPrintTakesTheDefaultPrinterWithoutTheDialog)
     ExpectPdfPages(m_pdf, 2);
 }
 
+TEST_F(FrameworkPrint, QuickPrintSentToTheViewItselfSkipsTheDialogToo)
+{
+    m_prompt.SetOutputFile(CStringFromQString(m_pdf));
+    m_view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_PRINT_DIRECT, 0), 0);
+    const auto asked = m_prompt.GetAsked();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_FALSE(asked[0].showDialog);
+    EXPECT_EQ(m_view->m_printedPages, (std::vector<UINT>{1, 2}));
+}
+
 TEST_F(FrameworkPrint, ACancelledDialogPrintsNothing)
 {
     ASSERT_TRUE(testing_ui::SendCommand(*m_app, ID_FILE_PRINT));
