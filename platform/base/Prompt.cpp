@@ -91,10 +91,10 @@ int CScriptedPrompt::MessageBox(const CString& text, const CString& caption, UIN
     return answer;
 }
 
-CString CScriptedPrompt::GetOpenFileName(const CString& filter, const CString& defaultName)
+CString CScriptedPrompt::NextPath(Kind kind, const CString& filter, const CString& defaultName)
 {
     const std::lock_guard lock(m_mutex);
-    m_asked.push_back({Kind::OpenFile, filter, defaultName, 0});
+    m_asked.push_back({kind, filter, defaultName, 0});
     if (m_paths.empty())
         return CString();
     CString path = m_paths.front();
@@ -102,15 +102,14 @@ CString CScriptedPrompt::GetOpenFileName(const CString& filter, const CString& d
     return path;
 }
 
+CString CScriptedPrompt::GetOpenFileName(const CString& filter, const CString& defaultName)
+{
+    return NextPath(Kind::OpenFile, filter, defaultName);
+}
+
 CString CScriptedPrompt::GetSaveFileName(const CString& filter, const CString& defaultName)
 {
-    const std::lock_guard lock(m_mutex);
-    m_asked.push_back({Kind::SaveFile, filter, defaultName, 0});
-    if (m_paths.empty())
-        return CString();
-    CString path = m_paths.front();
-    m_paths.pop_front();
-    return path;
+    return NextPath(Kind::SaveFile, filter, defaultName);
 }
 
 std::vector<CScriptedPrompt::Asked> CScriptedPrompt::GetAsked() const

@@ -102,6 +102,9 @@ public:
     void Clear();
 
 private:
+    // Records the file question and hands out the next scripted path, or none.
+    CString NextPath(Kind kind, const CString& filter, const CString& defaultName);
+
     mutable std::mutex m_mutex;
     std::deque<int> m_answers;
     std::deque<CString> m_paths;
