@@ -36,8 +36,12 @@ uint16_t Crc16(const uint8_t* data, size_t size, uint16_t crc)
 std::vector<uint8_t> EncodeFrame(uint8_t type, const std::vector<uint8_t>& payload)
 {
     const auto length = static_cast<uint16_t>(payload.size());
-    std::vector<uint8_t> frame = {kFrameStart, type, static_cast<uint8_t>(length & 0xFF),
-                                  static_cast<uint8_t>(length >> 8)};
+    std::vector<uint8_t> frame;
+    frame.reserve(payload.size() + 6);
+    frame.push_back(kFrameStart);
+    frame.push_back(type);
+    frame.push_back(static_cast<uint8_t>(length & 0xFF));
+    frame.push_back(static_cast<uint8_t>(length >> 8));
     frame.insert(frame.end(), payload.begin(), payload.end());
     const uint16_t crc = Crc16(frame.data() + 1, frame.size() - 1);
     frame.push_back(static_cast<uint8_t>(crc & 0xFF));
