@@ -2067,7 +2067,11 @@ int CDC::DrawText(const char16_t* text, int count, LPRECT rect, UINT format)
     {
         const Qt::TextElideMode mode = (format & DT_PATH_ELLIPSIS) ? Qt::ElideMiddle : Qt::ElideRight;
         for (QString& line : lines)
-            line = metrics.elidedText(line, mode, r.width());
+        {
+            // Rounded as GetTextExtent rounds: a rectangle of the measured width holds the text whole.
+            if (std::lround(metrics.horizontalAdvance(line)) > r.width())
+                line = metrics.elidedText(line, mode, r.width());
+        }
     }
 
     int widest = 0;

@@ -309,6 +309,33 @@ TEST_F(MemoryDrawing, DrawTextPlacesAndMeasures)
     EXPECT_EQ(m_dc.DrawText(two, wrapped, DT_CALCRECT | DT_WORDBREAK), 2 * extent.cy);
 }
 
+// A label in a rectangle of exactly its measured width is drawn whole; a narrower one is cut.
+TEST_F(MemoryDrawing, EllipsisOnlyWhereTheTextDoesNotFit)
+{
+    TearDown();
+    Make(200, 30);
+    for (const char16_t* label : {u"Pump", u"Motor", u"Fan 2", u"Gearbox", u"Bearing DE", u"Level"})
+    {
+        const CString text(label);
+        const CSize extent = m_dc.GetTextExtent(text);
+        CRect exact(0, 0, extent.cx, extent.cy);
+        m_dc.DrawText(text, exact, DT_CALCRECT | DT_SINGLELINE | DT_END_ELLIPSIS);
+        EXPECT_EQ(exact.Width(), extent.cx) << QString::fromUtf16(label).toStdString();
+
+        m_dc.FillSolidRect(0, 0, 200, 30, kWhite);
+        CRect box(0, 0, extent.cx, extent.cy);
+        m_dc.DrawText(text, box, DT_SINGLELINE | DT_NOPREFIX);
+        const QImage plain = Image().copy();
+        m_dc.FillSolidRect(0, 0, 200, 30, kWhite);
+        m_dc.DrawText(text, box, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+        EXPECT_TRUE(Image() == plain) << QString::fromUtf16(label).toStdString();
+
+        CRect narrow(0, 0, extent.cx - 3, extent.cy);
+        m_dc.DrawText(text, narrow, DT_CALCRECT | DT_SINGLELINE | DT_END_ELLIPSIS);
+        EXPECT_LE(narrow.Width(), extent.cx - 3) << QString::fromUtf16(label).toStdString();
+    }
+}
+
 TEST_F(MemoryDrawing, MetricMappingLandsOnDevicePixels)
 {
     TearDown();
