@@ -1,9 +1,9 @@
 #include "gui/lib/pageset/PageSet.h"
 
+#include "gui/lib/gdi/BitmapToolsDC.h"
 #include "gui/lib/gui/DialogEx.h"
 #include "gui/lib/pageset/ImplRuntimePage.h"
 #include "gui/lib/pageset/PageSetCode.h"
-#include "platform/ui/Bitmap.h"
 
 #include <algorithm>
 #include <memory>
@@ -15,23 +15,6 @@ namespace
 {
 
 constexpr COLORREF kImageMask = 0xFF00FF;
-
-// Square cells of the bitmap's smaller side.
-bool LoadImageList(UINT bitmapId, CImageList& list, COLORREF mask)
-{
-    CBitmap bitmap;
-    if (!bitmap.LoadBitmap(bitmapId))
-        return false;
-    BITMAP info{};
-    bitmap.GetBitmap(&info);
-    const int cell = std::min(info.bmWidth, info.bmHeight);
-    if (cell <= 0)
-        return false;
-    list.DeleteImageList();
-    if (!list.Create(cell, cell, ILC_COLOR32 | ILC_MASK, 0, 1))
-        return false;
-    return list.Add(&bitmap, mask) >= 0;
-}
 
 void SetVisibleBit(HWND window, bool visible)
 {
@@ -149,8 +132,11 @@ void CPageSet::SetImage(const int* bitmapId)
     if (bitmapId == nullptr)
         return;
     m_imageId = *bitmapId;
-    if (m_imageId != 0)
-        LoadImageList(static_cast<UINT>(m_imageId), m_images, kImageMask);
+    if (m_imageId == 0)
+        return;
+    // Without the bitmap the pages go without images.
+    static_cast<void>(
+        lib::gdi::CBitmapToolsDC().LoadImageList(static_cast<UINT>(m_imageId), m_images, kImageMask));
 }
 
 int CPageSet::OnParentMessage(UINT message, WPARAM, LPARAM, LRESULT*, int)
