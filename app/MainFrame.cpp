@@ -17,6 +17,7 @@
 
 #include <QDockWidget>
 #include <QMainWindow>
+#include <QShortcut>
 
 #include <list>
 
@@ -160,9 +161,27 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
     m_wndRibbonBar.m_hWnd->setMaximumHeight(kRibbonHeight);
     OnUpdateFrameTitle(TRUE);
     Invalidate();
+    InstallAccelerators();
     // The R4 device selection belongs to the R4 extension, which this build does not carry yet.
     SetTimer(ID_STARTUP_TIMER, kStartupTimerMs);
     return 0;
+}
+
+void CMainFrame::InstallAccelerators()
+{
+    // The accelerators of the commands that have handlers; a command goes the usual route from the view on.
+    const std::pair<const char*, UINT> keys[] = {{"Ctrl+N", ID_FILE_NEW},
+                                                 {"Ctrl+O", ID_FILE_OPEN},
+                                                 {"Ctrl+S", ID_FILE_SAVE},
+                                                 {"Ctrl+P", ID_FILE_PRINT}};
+    for (const auto& [sequence, id] : keys)
+    {
+        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(sequence)), m_hWnd);
+        shortcut->setContext(Qt::WindowShortcut);
+        const UINT command = id;
+        QObject::connect(shortcut, &QShortcut::activated, m_hWnd,
+                         [this, command] { SendMessage(WM_COMMAND, command, 0); });
+    }
 }
 
 BOOL CMainFrame::CreateOutlookBar()

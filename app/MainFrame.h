@@ -79,6 +79,7 @@ protected:
 
     void InitializeRibbon();
     BOOL CreateOutlookBar();
+    void InstallAccelerators();
 
 private:
     [[nodiscard]] CProject* GetProject() const;

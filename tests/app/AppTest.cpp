@@ -315,3 +315,17 @@ TEST_F(AppTest, LanguageGalleryHoldsOneItemPerLanguageInTheControllersOrder)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(AppTest, CtrlNStartsANewProject)
+{
+    Start();
+    Frame().GetSafeHwnd()->activateWindow();
+    platform::ui::testing::SendKey(Frame().GetSafeHwnd(), Qt::Key_N, Qt::ControlModifier);
+    PumpEvents();
+    EXPECT_NE(Project(), nullptr);
+}
+
+} // namespace
