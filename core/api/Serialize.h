@@ -4,6 +4,7 @@
 #include "platform/base/String.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace api
@@ -40,6 +41,13 @@ public:
     [[nodiscard]] virtual ISerialize* GetSerializer() = 0;
     [[nodiscard]] virtual bool IsValid() const = 0;
 };
+
+// Holds an iterator the caller owns and releases it at the end of its scope.
+struct SReleaseIterator
+{
+    void operator()(ISerializeIterator* iterator) const { iterator->Release(); }
+};
+using SerializeIteratorPtr = std::unique_ptr<ISerializeIterator, SReleaseIterator>;
 
 // The cursor of a structured document: enters and leaves named elements and reads or
 // writes named values; IsLoading and IsStoring tell the direction. Value operations

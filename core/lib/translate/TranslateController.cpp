@@ -7,18 +7,12 @@
 #include "platform/base/Folders.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace lib::translate
 {
 
 namespace
 {
-
-struct CIteratorRelease
-{
-    void operator()(api::ISerializeIterator* iterator) const { iterator->Release(); }
-};
 
 bool SameName(const CString& a, const CString& b)
 {
@@ -59,7 +53,7 @@ bool CTranslateController::Serialize(api::ISerialize* cursor)
         else if (languages)
         {
             m_languages.clear();
-            std::unique_ptr<api::ISerializeIterator, CIteratorRelease> it(cursor->GetChildren());
+            api::SerializeIteratorPtr it(cursor->GetChildren());
             for (bool more = it != nullptr; more; more = it->Next())
             {
                 CRefPtr<CTranslateLanguage> language(new CTranslateLanguage());

@@ -3,18 +3,11 @@
 #include "core/api/Serialize.h"
 #include "core/lib/serialize/SerializeObject.h"
 
-#include <memory>
-
 namespace lib::translate
 {
 
 namespace
 {
-
-struct CIteratorRelease
-{
-    void operator()(api::ISerializeIterator* iterator) const { iterator->Release(); }
-};
 
 constexpr int kMinimumKeyLength = 3;
 
@@ -57,7 +50,7 @@ bool CTranslateLanguage::Serialize(api::ISerialize* cursor)
     else if (items)
     {
         m_items.clear();
-        std::unique_ptr<api::ISerializeIterator, CIteratorRelease> it(cursor->GetChildren());
+        api::SerializeIteratorPtr it(cursor->GetChildren());
         for (bool more = it != nullptr; more; more = it->Next())
         {
             CRefPtr<CTranslateItem> item(new CTranslateItem());
