@@ -10,10 +10,10 @@ CLumivaneDoc::~CLumivaneDoc() = default;
 
 void CLumivaneDoc::UpdateAllViewsWithNode(LPARAM hint, CMeasurementNode* node)
 {
-    CMeasurementNode* const previous = m_pHintNode;
+    // Set anew for every hint and read only while the views are told; a view may close the document, which
+    // then goes once the call is over, so nothing here touches the document afterwards.
     m_pHintNode = node;
     UpdateAllViews(nullptr, hint, nullptr);
-    m_pHintNode = previous;
 }
 
 bool CLumivaneDoc::ShowsNodeOrBelow(const CMeasurementNode* node) const

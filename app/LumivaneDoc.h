@@ -22,7 +22,7 @@ public:
     [[nodiscard]] CMeasurementNode* GetNode() const { return m_pNode; }
     void SetNode(CMeasurementNode* node) { m_pNode = node; }
     // Sends a hint with a node to every view; views read the node through GetHintNode while it runs,
-    // since nodes are no framework objects.
+    // since nodes are no framework objects. The document may be gone when it returns.
     void UpdateAllViewsWithNode(LPARAM hint, CMeasurementNode* node);
     [[nodiscard]] CMeasurementNode* GetHintNode() const { return m_pHintNode; }
     // True when the document's node is the node or lies beneath it.

@@ -34,12 +34,9 @@ void CLumivaneView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject)
     if (hint == UPDATE_HINT_NODE_REMOVED)
     {
         const CMeasurementNode* removed = document->GetHintNode();
+        // The frame closes the document once every view has been told.
         if (m_pNode != nullptr && removed != nullptr && removed->IsSelfOrAncestorOf(m_pNode))
-        {
             m_pNode = nullptr;
-            document->SetNode(nullptr);
-            document->OnCloseDocument();
-        }
     }
 }
 

@@ -71,8 +71,9 @@ bool IsEditableKind(int kind)
 class CTreeKeyFilter : public QObject
 {
 public:
-    explicit CTreeKeyFilter(CMachineTreeCtrl& owner)
-        : m_owner(owner)
+    CTreeKeyFilter(CMachineTreeCtrl& owner, QObject* parent)
+        : QObject(parent)
+        , m_owner(owner)
     {
     }
 
@@ -140,7 +141,7 @@ void CMachineTreeCtrl::Setup()
         m_imageList.Create(IDB_TREE_IMAGES, 16, 0, RGB(255, 255, 255));
     GetTreeCtrl().SetImageList(&m_imageList, TVSIL_NORMAL);
     if (QWidget* tree = GetTreeCtrl().m_hWnd)
-        tree->installEventFilter(new CTreeKeyFilter(*this));
+        tree->installEventFilter(new CTreeKeyFilter(*this, tree));
     if (m_mainMode)
     {
         InsertColumn(0, CString(), 350);

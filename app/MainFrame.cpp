@@ -9,6 +9,7 @@
 #include "core/lib/translate/TranslateController.h"
 #include "model/MeasurementGroupNode.h"
 #include "platform/base/Prompt.h"
+#include "platform/ui/Bitmap.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/GdiObject.h"
@@ -100,6 +101,8 @@ CMainFrame::~CMainFrame()
 {
     if (GetProject() != nullptr)
         CloseProject();
+    if (m_windowPanelIcon != nullptr)
+        DestroyIcon(m_windowPanelIcon);
 }
 
 CProject* CMainFrame::GetProject() const
@@ -258,7 +261,8 @@ void CMainFrame::InitializeRibbon()
     data->Add(large(ID_EXPORT_DATA, u"[T_EXPORT_DATA]", u"Export data", 6));
     CMFCRibbonPanel* report = home->AddPanel(Tr(u"[T_REPORT]", u"Report"));
     report->Add(large(ID_ROUTE_PLAN, u"[T_ROUTE_PLAN]", u"Route plan", 13));
-    CMFCRibbonPanel* window = home->AddPanel(LoadText(284, u"Window\nw"), m_PanelImages.ExtractIcon(7));
+    m_windowPanelIcon = m_PanelImages.ExtractIcon(7);
+    CMFCRibbonPanel* window = home->AddPanel(LoadText(284, u"Window\nw"), m_windowPanelIcon);
     auto* windows = new CMFCRibbonButton(ID_WINDOW_MANAGER, LoadText(285, u"Windows\ni"), -1, 5);
     windows->SetAlwaysLargeImage();
     windows->AddSubItem(new CMFCRibbonButton(ID_WINDOW_NEW, u"&New Window"));

@@ -99,6 +99,7 @@ private:
     CMFCRibbonBar m_wndRibbonBar;
     CMFCRibbonApplicationButton m_MainButton;
     CImageList m_PanelImages;
+    HICON m_windowPanelIcon = nullptr;
     CMFCRibbonStatusBar m_wndStatusBar;
     COutlookBar m_wndNavigationBar;
     CMachineTreeCtrl m_wndTree;
