@@ -115,6 +115,39 @@ LONG Round(double value)
     return static_cast<LONG>(CChartAxis::Floor(std::clamp(value, -ScreenLimit, ScreenLimit) + 0.5));
 }
 
+// Values of an axis that all map into a range of pixels: found through the
+// inverse of the map and confirmed by the map itself at both ends, which
+// covers every value between them since the map is monotonic. Empty (and so
+// left to the exact per-point work) where doubles cannot tell the edges.
+struct RawRange
+{
+    double low = 1.0;
+    double high = 0.0;
+    [[nodiscard]] bool Contains(double value) const { return value >= low && value <= high; }
+};
+
+RawRange Preimage(const CScreenMap::Linear& map, double pixelLow, double pixelHigh)
+{
+    const double k1 = (pixelLow - map.base) * map.sign;
+    const double k2 = (pixelHigh - map.base) * map.sign;
+    double low = map.minimum + std::min(k1, k2) / map.scale;
+    double high = map.minimum + (std::max(k1, k2) + 1.0) / map.scale;
+    if (low > high)
+        std::swap(low, high);
+    // A thousandth of a pixel off each edge, where rounding decides.
+    const double inset = 1e-3 / std::abs(map.scale);
+    low += inset;
+    high -= inset;
+    const auto inside = [&](double value)
+    {
+        const double pixel = map(value);
+        return pixel >= pixelLow && pixel <= pixelHigh;
+    };
+    if (!(low <= high) || !std::isfinite(low) || !std::isfinite(high) || !inside(low) || !inside(high))
+        return {};
+    return {low, high};
+}
+
 // Collects runs of connected points. Within one pixel column only the entry
 // and exit points stay in the run; the column's other points become one
 // vertical stroke over the pixels that the strokes between all of them cover:
@@ -136,6 +169,24 @@ public:
             Start(from);
         }
         Append(to);
+    }
+
+    // The points after the last one added, all in its column, taken at once:
+    // low and high bound the pixels of all but the last of them (the last added
+    // one included), exit is the last one's pixel. The walk has passed every
+    // pixel from low to high before the final stretch at the exit unless the
+    // exit is at one of those bounds; such points are added one by one instead.
+    [[nodiscard]] bool ContinueColumn(LONG low, LONG high, LONG exit)
+    {
+        if (low == high && high == exit)
+            return true; // still on the last point's pixel
+        if (exit == low || exit == high)
+            return false;
+        m_passedLow = m_pending ? std::min(m_passedLow, low) : low;
+        m_passedHigh = m_pending ? std::max(m_passedHigh, high) : high;
+        m_last.y = exit;
+        m_pending = true;
+        return true;
     }
 
     CChartLineSerie::Polylines Finish()
@@ -294,19 +345,15 @@ CChartLineSerie::Polylines CChartLineSerie::BuildPolylines(size_t first, size_t 
 
     CPolylineBuilder builder(decimate);
     const SChartXYPoint* points = m_points.Data();
-    const auto walk = [&](const auto& toX, const auto& toY)
+    const auto inside = [&](double x, double y)
+    { return x >= left && x <= right && y >= top && y <= bottom; };
+    const auto walk = [&](const auto& toX, const auto& toY, size_t from, size_t to, double& px, double& py)
     {
-        const auto inside = [&](double x, double y)
-        { return x >= left && x <= right && y >= top && y <= bottom; };
-        double px = toX(points[first].X);
-        double py = toY(points[first].Y);
-        bool previousInside = inside(px, py);
-        for (size_t i = first + 1; i <= last; ++i)
+        for (size_t i = from; i <= to; ++i)
         {
             const double x = toX(points[i].X);
             const double y = toY(points[i].Y);
-            const bool currentInside = inside(x, y);
-            if (previousInside && currentInside)
+            if (inside(px, py) && inside(x, y))
             {
                 // Unclipped screen points are whole pixels already.
                 builder.Add({static_cast<LONG>(px), static_cast<LONG>(py)},
@@ -320,13 +367,66 @@ CChartLineSerie::Polylines CChartLineSerie::BuildPolylines(size_t first, size_t 
             }
             px = x;
             py = y;
-            previousInside = currentInside;
         }
     };
-    if (mapX.IsLinear() && mapY.IsLinear())
-        walk(mapX.GetLinear(), mapY.GetLinear());
-    else
-        walk(mapX, mapY);
+    if (!mapX.IsLinear() || !mapY.IsLinear())
+    {
+        double px = mapX(points[first].X);
+        double py = mapY(points[first].Y);
+        walk(mapX, mapY, first + 1, last, px, py);
+        return builder.Finish();
+    }
+    const CScreenMap::Linear toX = mapX.GetLinear();
+    const CScreenMap::Linear toY = mapY.GetLinear();
+    double px = toX(points[first].X);
+    double py = toY(points[first].Y);
+    if (!decimate)
+    {
+        walk(toX, toY, first + 1, last, px, py);
+        return builder.Finish();
+    }
+    // Where many points share a pixel column, the points inside the box are
+    // taken on their values: only whether they stay in the column and the
+    // lowest and highest value, mapped once when the column is left.
+    const RawRange rows = Preimage(toY, top, bottom);
+    RawRange column;
+    double columnPixel = 0.0;
+    size_t i = first + 1;
+    while (i <= last)
+    {
+        walk(toX, toY, i, i, px, py);
+        ++i;
+        if (i > last || !inside(px, py))
+            continue;
+        // A second point in one column: the rest of the column goes by values.
+        if (i < first + 2 || toX(points[i - 2].X) != px)
+            continue;
+        if (px != columnPixel || column.low > column.high)
+        {
+            column = Preimage(toX, px, px);
+            columnPixel = px;
+        }
+        const size_t taken = i - 1;
+        double low = points[taken].Y;
+        double high = low;
+        double exit = low;
+        for (; i <= last && column.Contains(points[i].X) && rows.Contains(points[i].Y); ++i)
+        {
+            low = std::min(low, exit);
+            high = std::max(high, exit);
+            exit = points[i].Y;
+        }
+        if (i == taken + 1)
+            continue;
+        const double lowPixel = toY(low);
+        const double highPixel = toY(high);
+        const double exitPixel = toY(exit);
+        if (!builder.ContinueColumn(static_cast<LONG>(std::min(lowPixel, highPixel)),
+                                    static_cast<LONG>(std::max(lowPixel, highPixel)),
+                                    static_cast<LONG>(exitPixel)))
+            walk(toX, toY, taken + 1, i - 1, px, py);
+        py = exitPixel;
+    }
     return builder.Finish();
 }
 

@@ -235,6 +235,11 @@ struct CDC::Impl
     ShapeKey shapeKey;
     QPen shapePen;
     QBrush shapeBrush;
+    // The pen draws straight lines as opaque pixels of straightPixel.
+    bool straightPen = false;
+    QRgb straightPixel = 0;
+    // The clip last given to the painter, in device units; none: unclipped.
+    std::optional<QRegion> appliedClip;
 
     void Reset()
     {
@@ -257,6 +262,7 @@ struct CDC::Impl
         documentOpen = false;
         pagesEnded = 0;
         baseClip.reset();
+        appliedClip.reset();
         pathOpen = false;
         path.reset();
         dc.m_hDC = nullptr;
@@ -350,27 +356,32 @@ struct CDC::Impl
         clipDirty = false;
         if (!state.clipped && !baseClip)
         {
+            appliedClip.reset();
             painter->setClipping(false);
             return;
         }
         QRegion region = state.clipped ? state.clip : *baseClip;
         if (state.clipped && baseClip)
             region = region.intersected(*baseClip);
+        appliedClip = region;
         painter->setClipRegion(region);
     }
 
     // Mapping.
+    // Equal extents map without the division, by far the common case.
+    static long long Scale(long long value, int numerator, int denominator)
+    {
+        return numerator == denominator ? value : MulDivRound(value, numerator, denominator);
+    }
     int MapX(long long x) const
     {
-        return Clamp(
-            MulDivRound(x - state.windowOrg.x(), state.viewportExt.width(), state.windowExt.width()) +
-            state.viewportOrg.x());
+        return Clamp(Scale(x - state.windowOrg.x(), state.viewportExt.width(), state.windowExt.width()) +
+                     state.viewportOrg.x());
     }
     int MapY(long long y) const
     {
-        return Clamp(
-            MulDivRound(y - state.windowOrg.y(), state.viewportExt.height(), state.windowExt.height()) +
-            state.viewportOrg.y());
+        return Clamp(Scale(y - state.windowOrg.y(), state.viewportExt.height(), state.windowExt.height()) +
+                     state.viewportOrg.y());
     }
     int UnmapX(long long x) const
     {
@@ -586,6 +597,22 @@ struct CDC::Impl
         return f;
     }
 
+    // Pen and brush are made again only when the selection, mode or scale changed.
+    void UpdateShapeObjects()
+    {
+        const ShapeKey key{Pen() ? Pen()->Serial() : 0, Brush() ? Brush()->Serial() : 0, state.rop2,
+                           ScaleX()};
+        if (key == shapeKey)
+            return;
+        shapeKey = key;
+        shapePen = MakePen(Pen());
+        shapeBrush = MakeBrush(Brush());
+        straightPen = shapePen.style() == Qt::SolidLine && shapePen.isCosmetic() && shapePen.width() <= 1 &&
+                      shapePen.color().alpha() == 255 &&
+                      (state.rop2 == R2_COPYPEN || state.rop2 == R2_BLACK || state.rop2 == R2_WHITE);
+        straightPixel = shapePen.color().rgba();
+    }
+
     QPainter* PrepareShape()
     {
         if (state.rop2 == R2_NOP)
@@ -593,21 +620,91 @@ struct CDC::Impl
         QPainter* p = Painter();
         if (!p)
             return nullptr;
-        p->setCompositionMode(RasterOps() ? Rop2Mode(state.rop2) : QPainter::CompositionMode_SourceOver);
-        // Pen and brush are made again only when the selection, mode or scale changed.
-        const ShapeKey key{Pen() ? Pen()->Serial() : 0, Brush() ? Brush()->Serial() : 0, state.rop2,
-                           ScaleX()};
-        if (!(key == shapeKey))
-        {
-            shapeKey = key;
-            shapePen = MakePen(Pen());
-            shapeBrush = MakeBrush(Brush());
-        }
-        p->setPen(shapePen);
-        p->setBrush(shapeBrush);
-        p->setBackgroundMode(state.bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
-        p->setBackground(ToQColor(state.bkColour));
+        const QPainter::CompositionMode mode =
+            RasterOps() ? Rop2Mode(state.rop2) : QPainter::CompositionMode_SourceOver;
+        UpdateShapeObjects();
+        // The painter is told only what changed: each change costs it a state update.
+        if (p->compositionMode() != mode)
+            p->setCompositionMode(mode);
+        if (p->pen() != shapePen)
+            p->setPen(shapePen);
+        if (p->brush() != shapeBrush)
+            p->setBrush(shapeBrush);
+        const Qt::BGMode bgMode = state.bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode;
+        if (p->backgroundMode() != bgMode)
+            p->setBackgroundMode(bgMode);
+        const QColor background = ToQColor(state.bkColour);
+        if (p->background().style() != Qt::SolidPattern || p->background().color() != background)
+            p->setBackground(background);
         return p;
+    }
+
+    // The 32-bit image the painter draws into untransformed, whose pixels
+    // may be written directly; null for any other device.
+    QImage* DirectImage(const QPainter& p) const
+    {
+        if (!device || device->devType() != QInternal::Image)
+            return nullptr;
+        auto* image = static_cast<QImage*>(device);
+        const QImage::Format format = image->format();
+        if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+            format != QImage::Format_ARGB32_Premultiplied)
+            return nullptr;
+        if (p.opacity() != 1.0 || p.worldTransform().type() != QTransform::TxNone || p.viewTransformEnabled())
+            return nullptr;
+        return image;
+    }
+
+    // Opaque pixels written straight into the rows the painter draws into
+    // (its buffer, never a detached copy), inside the clip.
+    void FillPixels(QImage& image, QRect rect, QRgb pixel) const
+    {
+        rect &= QRect(0, 0, image.width(), image.height());
+        if (rect.isEmpty())
+            return;
+        if (!appliedClip)
+        {
+            FillRows(image, rect, pixel);
+            return;
+        }
+        for (const QRect& part : *appliedClip)
+            FillRows(image, rect & part, pixel);
+    }
+
+    static void FillRows(QImage& image, const QRect& rect, QRgb pixel)
+    {
+        if (rect.isEmpty())
+            return;
+        auto* bits = const_cast<uchar*>(image.constBits());
+        const qsizetype stride = image.bytesPerLine();
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + rect.left(), rect.width(), pixel);
+    }
+
+    // A solid one-pixel line along a row or a column covers a rectangle of
+    // pixels: onto a 32-bit image it is filled directly, the same pixels the
+    // painter strokes at a fraction of its per-line cost. False when the line
+    // must be stroked; from != to.
+    bool DrawStraightLine(QPoint from, QPoint to)
+    {
+        const bool horizontal = from.y() == to.y();
+        if (!horizontal && from.x() != to.x())
+            return false;
+        QPainter* p = Painter();
+        QImage* image = p ? DirectImage(*p) : nullptr;
+        if (!image)
+            return false;
+        UpdateShapeObjects();
+        if (!straightPen)
+            return false;
+        // The end point is left out.
+        const int a = horizontal ? from.x() : from.y();
+        const int b = horizontal ? to.x() : to.y();
+        const int first = a < b ? a : b + 1;
+        const int length = std::abs(b - a);
+        FillPixels(*image, horizontal ? QRect(first, from.y(), length, 1) : QRect(from.x(), first, 1, length),
+                   straightPixel);
+        return true;
     }
 
     QPainter* PrepareFill()
@@ -1476,7 +1573,7 @@ BOOL CDC::LineTo(int x, int y)
     }
     if (!m_hDC)
         return FALSE;
-    if (from == to)
+    if (from == to || (d.state.rop2 != R2_NOP && d.DrawStraightLine(from, to)))
         return TRUE;
     if (QPainter* p = d.PrepareShape())
         p->drawLine(GdiLine(from, to));
@@ -1525,11 +1622,16 @@ BOOL CDC::Polyline(const POINT* points, int count)
         p->drawPolyline(polygon);
         return TRUE;
     }
+    // Opaque pixels of one colour: the straight pieces may be filled apart from the others.
     std::vector<QLineF> lines;
     lines.reserve(static_cast<std::size_t>(polygon.size()));
     for (int i = 1; i < polygon.size(); ++i)
-        if (polygon[i - 1] != polygon[i])
-            lines.push_back(GdiLine(polygon[i - 1], polygon[i]));
+    {
+        const QPoint from = polygon[i - 1];
+        const QPoint to = polygon[i];
+        if (from != to && !d.DrawStraightLine(from, to))
+            lines.push_back(GdiLine(from, to));
+    }
     p->drawLines(lines.data(), static_cast<int>(lines.size()));
     return TRUE;
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -225,6 +227,53 @@ TEST_F(RenderFixture, DecimatedLineDrawsTheSamePixelsAsEveryPoint)
     ASSERT_NE(reduced.bitmap, nullptr);
     ASSERT_NE(full.bitmap, nullptr);
     EXPECT_TRUE(reduced.Image() == full.Image());
+}
+
+// Shapes of data with many points to a pixel column: columns whose last
+// point is their highest or lowest, flat stretches, lines that leave the plot
+// inside a column, and a walk back and forth across columns.
+TEST_F(RenderFixture, DecimationKeepsThePixelsOfEveryShapeOfData)
+{
+    const struct
+    {
+        const char* name;
+        std::function<SChartXYPoint(int)> point;
+    } cases[] = {
+        {"slow ramps",
+         [](int i) {
+             return SChartXYPoint{i / 200.0, 5.0 + 4.0 * std::sin(i / 3000.0), 0};
+         }},
+        {"flat",
+         [](int i) {
+             return SChartXYPoint{i / 200.0, 3.0, 0};
+         }},
+        {"steps",
+         [](int i) {
+             return SChartXYPoint{i / 200.0, 2.0 + (i / 37) % 3, 0};
+         }},
+        {"over the edges",
+         [](int i) {
+             return SChartXYPoint{i / 200.0, 5.0 + 7.0 * std::sin(i / 40.0), 0};
+         }},
+        {"back and forth",
+         [](int i) {
+             return SChartXYPoint{50.0 + 40.0 * std::sin(i / 500.0), 5.0 + std::sin(i / 7.0), 0};
+         }},
+    };
+    chart.SetLevel(0, CQuorvikChartCtrl::LEVEL_NOT_SET);
+    for (const auto& c : cases)
+    {
+        serie->RemoveAllPoints();
+        for (int i = 0; i < 20000; ++i)
+            serie->AddPoint(c.point(i));
+        serie->SetDecimation(true);
+        const OwnedBitmap reduced(chart.RenderToBitmap(CRect(0, 0, 500, 300)));
+        serie->SetDecimation(false);
+        const OwnedBitmap full(chart.RenderToBitmap(CRect(0, 0, 500, 300)));
+        ASSERT_NE(reduced.bitmap, nullptr);
+        ASSERT_NE(full.bitmap, nullptr);
+        EXPECT_TRUE(reduced.Image() == full.Image()) << c.name;
+    }
 }
 
 TEST_F(RenderFixture, DeepZoomDrawsTheLineAcrossThePlot)
