@@ -253,6 +253,51 @@ TEST_F(DialogBasesTest, AnchoredControlsKeepTheirDistancesWhenTheDialogIsResized
     dlg.DestroyWindow();
 }
 
+TEST_F(DialogBasesTest, ADialogMadeAgainIsSetUpForItsNewWindow)
+{
+    using lib::gui::CAnchor;
+    CTopDialog dlg;
+    ASSERT_TRUE(dlg.Create(IDD_TOP));
+    ASSERT_TRUE(dlg.GetAnchor().Add(dlg.GetDlgItem(IDC_NAME)->m_hWnd, 0));
+    lib::gui::CGroupCtrl::Group group;
+    group.firstId = IDC_CHECK;
+    group.lastId = IDC_CHECK;
+    group.kind = lib::gui::CGroupCtrl::kRadioRange;
+    group.members = {{IDC_MEMBER, IDC_CHECK, true}};
+    dlg.GetGroups().AddGroup(group);
+    dlg.DestroyWindow();
+
+    ASSERT_TRUE(dlg.Create(IDD_TOP));
+    EXPECT_EQ(dlg.GetAnchor().GetOwner(), dlg.m_hWnd);
+    // The controls of the old window are gone with it; groups name controls by id and stay.
+    EXPECT_TRUE(dlg.GetAnchor().GetEntries().empty());
+    dlg.CheckDlgButton(IDC_CHECK, BST_CHECKED);
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CHECK, BN_CLICKED), 0);
+    EXPECT_FALSE(dlg.GetDlgItem(IDC_MEMBER)->IsWindowEnabled());
+    EXPECT_EQ(WindowText(&dlg), u"Settings");
+    EXPECT_EQ(WindowText(dlg.GetDlgItem(IDC_LABEL)), u"Name: x");
+    CRect client;
+    dlg.GetClientRect(&client);
+    EXPECT_EQ(dlg.GetFirstClientRect(), client);
+
+    CWnd* name = dlg.GetDlgItem(IDC_NAME);
+    ASSERT_TRUE(dlg.GetAnchor().Add(name->m_hWnd, CAnchor::kKeepWidth | CAnchor::kRightFree));
+    CRect before;
+    name->GetWindowRect(&before);
+    dlg.ScreenToClient(&before);
+    CRect window;
+    dlg.GetWindowRect(&window);
+    dlg.MoveWindow(window.left, window.top, window.Width() + 40, window.Height() + 30, TRUE);
+    PumpEvents();
+    CRect after;
+    name->GetWindowRect(&after);
+    dlg.ScreenToClient(&after);
+    EXPECT_EQ(after.left - before.left, 40);
+    EXPECT_EQ(after.Width(), before.Width());
+    EXPECT_EQ(after.bottom - before.bottom, 30);
+    dlg.DestroyWindow();
+}
+
 TEST_F(DialogBasesTest, CheckBoxGroupFollowsItsTriggerUnlessTheTriggerIsDisabled)
 {
     CTopDialog dlg;

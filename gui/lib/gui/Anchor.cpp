@@ -34,6 +34,12 @@ bool OwnerClient(HWND owner, CRect& client)
 
 } // namespace
 
+void CAnchor::Reset()
+{
+    m_owner = nullptr;
+    m_entries.clear();
+}
+
 bool CAnchor::Add(HWND control, int flags)
 {
     CRect client;

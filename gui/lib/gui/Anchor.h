@@ -29,6 +29,8 @@ public:
     };
 
     void SetOwner(HWND owner) { m_owner = owner; }
+    // Forgets the owner and its controls, whose windows are gone with the owner's.
+    void Reset();
     [[nodiscard]] HWND GetOwner() const { return m_owner; }
 
     // Adds a control of the owner; its distances are measured from where it stands now.

@@ -128,6 +128,15 @@ void _CDialog<Base>::InitControlHelpers()
     OnControlHelpersReady();
 }
 
+// The set-up belongs to one window: a window made again for the same object is set up again.
+template <class Base>
+void _CDialog<Base>::ResetControlHelpers()
+{
+    m_anchor.Reset();
+    m_groups.SetOwner(nullptr);
+    m_setUpDone = 0;
+}
+
 template <class Base>
 LRESULT _CDialog<Base>::OnControlColour(UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -159,6 +168,7 @@ LRESULT _CDialog<Base>::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DESTROY:
         m_dataExchangeOn = 0;
         m_dataExchanges.clear();
+        ResetControlHelpers();
         break;
     case WM_SIZE:
         m_anchor.Layout();

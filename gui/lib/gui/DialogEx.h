@@ -62,6 +62,7 @@ protected:
 
 private:
     void InitControlHelpers();
+    void ResetControlHelpers();
     [[nodiscard]] bool IsSuppressedKey(WPARAM key) const;
     LRESULT OnControlColour(UINT message, WPARAM wParam, LPARAM lParam);
 

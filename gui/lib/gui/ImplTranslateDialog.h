@@ -32,6 +32,17 @@ public:
 
     [[nodiscard]] bool IsTranslated() const { return m_translated != 0; }
 
+protected:
+    // A window made again comes with the template's texts, so it is translated again.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_DESTROY)
+        {
+            m_translated = 0;
+        }
+        return Base::WindowProc(message, wParam, lParam);
+    }
+
 private:
     void TranslateDialogTexts()
     {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/stdex/Events.h"
 #include "gui/lib/pageset/PageSet.h"
-#include "gui/stdex/Events.h"
 
 #include <vector>
 
