@@ -659,7 +659,7 @@ struct CDC::Impl
     // (its buffer, never a detached copy), inside the clip.
     void FillPixels(QImage& image, QRect rect, QRgb pixel) const
     {
-        rect &= QRect(0, 0, image.width(), image.height());
+        rect = Intersect(rect, QRect(0, 0, image.width(), image.height()));
         if (rect.isEmpty())
             return;
         if (!appliedClip)
@@ -668,7 +668,16 @@ struct CDC::Impl
             return;
         }
         for (const QRect& part : *appliedClip)
-            FillRows(image, rect & part, pixel);
+            FillRows(image, Intersect(rect, part), pixel);
+    }
+
+    static QRect Intersect(const QRect& a, const QRect& b)
+    {
+        const int left = std::max(a.left(), b.left());
+        const int top = std::max(a.top(), b.top());
+        const int right = std::min(a.left() + a.width(), b.left() + b.width());
+        const int bottom = std::min(a.top() + a.height(), b.top() + b.height());
+        return QRect(left, top, std::max(0, right - left), std::max(0, bottom - top));
     }
 
     static void FillRows(QImage& image, const QRect& rect, QRgb pixel)
@@ -677,8 +686,14 @@ struct CDC::Impl
             return;
         auto* bits = const_cast<uchar*>(image.constBits());
         const qsizetype stride = image.bytesPerLine();
-        for (int y = rect.top(); y <= rect.bottom(); ++y)
-            std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + rect.left(), rect.width(), pixel);
+        uchar* row = bits + rect.top() * stride + rect.left() * qsizetype(sizeof(QRgb));
+        for (int y = 0; y < rect.height(); ++y, row += stride)
+        {
+            if (rect.width() == 1)
+                *reinterpret_cast<QRgb*>(row) = pixel;
+            else
+                std::fill_n(reinterpret_cast<QRgb*>(row), rect.width(), pixel);
+        }
     }
 
     // A solid one-pixel line along a row or a column covers a rectangle of
