@@ -175,43 +175,39 @@ void CChartAxis::RemoveSerie(CChartSerie* serie)
     std::erase(m_series, serie);
 }
 
-void CChartAxis::GetSeriesMinMax(double& minimum, double& maximum) const
+namespace
+{
+using SerieExtent = bool (CChartSerie::*)(double&, double&) const;
+
+// The union of the series' extents; an empty or hidden serie leaves the last values in place.
+void SeriesExtent(const std::vector<CChartSerie*>& series, SerieExtent extent, double& minimum, double& maximum)
 {
     minimum = 0.0;
     maximum = 0.0;
-    if (m_series.empty())
+    if (series.empty())
         return;
-    const auto extent = [this](const CChartSerie* serie, double& lo, double& hi)
-    { return m_horizontal ? serie->GetSerieXMinMax(lo, hi) : serie->GetSerieYMinMax(lo, hi); };
-    (void)extent(m_series.front(), minimum, maximum);
+    (void)(series.front()->*extent)(minimum, maximum);
     double lo = 0.0;
     double hi = 0.0;
-    for (const CChartSerie* serie : m_series)
+    for (const CChartSerie* serie : series)
     {
-        // An empty or hidden serie leaves the last values in place.
-        (void)extent(serie, lo, hi);
+        (void)(serie->*extent)(lo, hi);
         minimum = std::min(minimum, lo);
         maximum = std::max(maximum, hi);
     }
 }
+} // namespace
+
+void CChartAxis::GetSeriesMinMax(double& minimum, double& maximum) const
+{
+    SeriesExtent(m_series, m_horizontal ? &CChartSerie::GetSerieXMinMax : &CChartSerie::GetSerieYMinMax, minimum,
+                 maximum);
+}
 
 void CChartAxis::GetSeriesVisibleMinMax(double& minimum, double& maximum) const
 {
-    minimum = 0.0;
-    maximum = 0.0;
-    if (m_series.empty())
-        return;
-    const auto extent = [this](const CChartSerie* serie, double& lo, double& hi)
-    { return m_horizontal ? serie->GetVisibleXMinMax(lo, hi) : serie->GetVisibleYMinMax(lo, hi); };
-    (void)extent(m_series.front(), minimum, maximum);
-    double lo = 0.0;
-    double hi = 0.0;
-    for (const CChartSerie* serie : m_series)
-    {
-        (void)extent(serie, lo, hi);
-        minimum = std::min(minimum, lo);
-        maximum = std::max(maximum, hi);
-    }
+    SeriesExtent(m_series, m_horizontal ? &CChartSerie::GetVisibleXMinMax : &CChartSerie::GetVisibleYMinMax, minimum,
+                 maximum);
 }
 
 void CChartAxis::RefitToSeries()
