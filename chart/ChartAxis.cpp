@@ -180,7 +180,8 @@ namespace
 using SerieExtent = bool (CChartSerie::*)(double&, double&) const;
 
 // The union of the series' extents; an empty or hidden serie leaves the last values in place.
-void SeriesExtent(const std::vector<CChartSerie*>& series, SerieExtent extent, double& minimum, double& maximum)
+void SeriesExtent(const std::vector<CChartSerie*>& series, SerieExtent extent, double& minimum,
+                  double& maximum)
 {
     minimum = 0.0;
     maximum = 0.0;
@@ -200,14 +201,14 @@ void SeriesExtent(const std::vector<CChartSerie*>& series, SerieExtent extent, d
 
 void CChartAxis::GetSeriesMinMax(double& minimum, double& maximum) const
 {
-    SeriesExtent(m_series, m_horizontal ? &CChartSerie::GetSerieXMinMax : &CChartSerie::GetSerieYMinMax, minimum,
-                 maximum);
+    SeriesExtent(m_series, m_horizontal ? &CChartSerie::GetSerieXMinMax : &CChartSerie::GetSerieYMinMax,
+                 minimum, maximum);
 }
 
 void CChartAxis::GetSeriesVisibleMinMax(double& minimum, double& maximum) const
 {
-    SeriesExtent(m_series, m_horizontal ? &CChartSerie::GetVisibleXMinMax : &CChartSerie::GetVisibleYMinMax, minimum,
-                 maximum);
+    SeriesExtent(m_series, m_horizontal ? &CChartSerie::GetVisibleXMinMax : &CChartSerie::GetVisibleYMinMax,
+                 minimum, maximum);
 }
 
 void CChartAxis::RefitToSeries()
