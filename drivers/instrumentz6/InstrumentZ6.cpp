@@ -24,6 +24,8 @@ constexpr int kNotOpen = 1;
 constexpr int kBadArgument = 2;
 constexpr int kLineFailed = 3;
 constexpr int kProtocolError = 4;
+constexpr int kIdentifyAttempts = 3;
+constexpr int kIdentifyFrames = 8;
 constexpr int kAborted = 5;
 constexpr int kRefused = 6;
 
@@ -193,6 +195,37 @@ int ReadReadings(int kind, IDataHandler* handler)
 
 #define INSTRUMENT_EXPORT extern "C" __attribute__((visibility("default")))
 
+static bool IsIdentity(const SFrame& frame)
+{
+    return frame.type == kIdentity && frame.payload.size() >= 2 && frame.payload[0] == 'Z' &&
+           frame.payload[1] == '6';
+}
+
+// Asks the device who it is. Bytes and frames left on the line by an earlier session may come
+// before the answer: what is waiting is dropped and the question asked again a few times.
+static ReadResult Identify(int fd, SFrame& frame)
+{
+    ReadResult why = ReadResult::Closed;
+    for (int attempt = 0; attempt < kIdentifyAttempts; ++attempt)
+    {
+        tcflush(fd, TCIFLUSH);
+        CFrameReader reader(fd, &IsAborted);
+        if (!WriteAll(fd, EncodeFrame(kIdentify, {})))
+            return ReadResult::Closed;
+        for (int read = 0; read < kIdentifyFrames; ++read)
+        {
+            why = reader.Read(frame);
+            if (why != ReadResult::Frame || IsIdentity(frame))
+                break;
+        }
+        if (why != ReadResult::Frame && why != ReadResult::Damaged)
+            return why;
+        if (why == ReadResult::Frame && IsIdentity(frame))
+            return why;
+    }
+    return why;
+}
+
 INSTRUMENT_EXPORT int openInstrument(const char16_t* port, ICallbackHandler* callback)
 {
     CloseLine();
@@ -215,21 +248,14 @@ INSTRUMENT_EXPORT int openInstrument(const char16_t* port, ICallbackHandler* cal
         return kLineFailed;
     }
     g_fd = fd;
-    CFrameReader reader(g_fd, &IsAborted);
     SFrame frame;
-    if (!WriteAll(g_fd, EncodeFrame(kIdentify, {})))
-    {
-        CloseLine();
-        return Failure(ReadResult::Closed);
-    }
-    const ReadResult why = reader.Read(frame);
+    const ReadResult why = Identify(g_fd, frame);
     if (why != ReadResult::Frame)
     {
         CloseLine();
         return Failure(why);
     }
-    if (frame.type != kIdentity || frame.payload.size() < 2 || frame.payload[0] != 'Z' ||
-        frame.payload[1] != '6')
+    if (!IsIdentity(frame))
     {
         CloseLine();
         Log(u"The device on this port is not a Z6 instrument");
