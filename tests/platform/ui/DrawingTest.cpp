@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -413,6 +414,28 @@ TEST_F(MemoryDrawing, ClippingAndSavedStates)
     m_dc.SelectClipRgn(nullptr);
     m_dc.FillSolidRect(0, 0, 40, 30, kRed);
     EXPECT_EQ(PixelsOf(kRed).size(), 1200u);
+}
+
+TEST_F(MemoryDrawing, StraightLinesSkipAnExcludedHole)
+{
+    // The hole splits the clip into several rectangles; a line across it
+    // keeps its pixels on both sides and none inside.
+    m_dc.ExcludeClipRect(10, 10, 15, 15);
+    m_dc.MoveTo(5, 12);
+    m_dc.LineTo(20, 12);
+    m_dc.MoveTo(12, 5);
+    m_dc.LineTo(12, 20);
+    Pixels expected;
+    for (int x = 5; x < 20; ++x)
+        if (x < 10 || x >= 15)
+            expected.emplace_back(x, 12);
+    for (int y = 5; y < 20; ++y)
+        if (y < 10 || y >= 15)
+            expected.emplace_back(12, y);
+    std::sort(expected.begin(), expected.end(),
+              [](const auto& a, const auto& b)
+              { return std::pair(a.second, a.first) < std::pair(b.second, b.first); });
+    EXPECT_EQ(PixelsOf(kBlack), expected);
 }
 
 TEST_F(MemoryDrawing, BlitsCopyStretchAndBlend)
