@@ -16,8 +16,6 @@
 #include "platform/ui/Resources.h"
 #include "platform/ui/VisualManager.h"
 
-#include <QDockWidget>
-#include <QMainWindow>
 #include <QShortcut>
 
 #include <list>
@@ -28,8 +26,6 @@ namespace
 constexpr UINT kStartupTimerMs = 10;
 constexpr int kStatusTextWidth = 500;
 constexpr DWORD kMachineTreeStyle = 0x5000102F;
-constexpr int kRibbonHeight = 150;
-constexpr int kNavigationWidth = 250;
 
 // Texts of the string table that the frame needs when the table lacks them.
 CString LoadText(UINT id, const char16_t* fallback)
@@ -152,16 +148,6 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
     EnableAutoHidePanes(CBRS_ALIGN_RIGHT);
     EnableWindowsDialog(ID_WINDOW_MANAGER, IDS_WINDOWS_MANAGER, TRUE, FALSE);
 
-    // The body with the tabs and the navigation pane shows with the frame, below a ribbon of its own height.
-    if (QMainWindow* body = GetDockHost(); body != nullptr && body->isWindow())
-    {
-        // A main window makes itself a top-level window; this one lives inside the frame.
-        body->setWindowFlags(Qt::Widget);
-        body->show();
-    }
-    if (auto* dock = qobject_cast<QDockWidget*>(m_wndNavigationBar.m_hWnd->parentWidget()))
-        GetDockHost()->resizeDocks({dock}, {kNavigationWidth}, Qt::Horizontal);
-    m_wndRibbonBar.m_hWnd->setMaximumHeight(kRibbonHeight);
     OnUpdateFrameTitle(TRUE);
     Invalidate();
     InstallAccelerators();

@@ -202,7 +202,9 @@ QMainWindow* CFrameWnd::GetDockHost()
         return m_dockHost;
     }
     EnsureLayout();
-    m_dockHost = new QMainWindow(m_hWnd, Qt::Widget);
+    m_dockHost = new QMainWindow(m_hWnd);
+    // A main window always makes itself a top-level window; this one is the body of the frame.
+    m_dockHost->setWindowFlags(Qt::Widget);
     m_dockHost->setObjectName(QStringLiteral("frameBody"));
     m_layout->insertWidget(m_topBars, m_dockHost, 1);
     return m_dockHost;
@@ -228,10 +230,18 @@ BOOL CFrameWnd::DockPane(CWnd* pane, const CString& caption, DWORD alignStyle)
     {
         area = Qt::BottomDockWidgetArea;
     }
+    // The pane keeps the size its window was created with across the frame (its width at a side).
+    const QSize size = pane->m_hWnd->size();
     auto* dock = new QDockWidget(platform::ui::QStringFromCString(caption), host);
     dock->setObjectName(QStringLiteral("pane%1").arg(pane->GetDlgCtrlID()));
     dock->setWidget(pane->m_hWnd);
     host->addDockWidget(area, dock);
+    const bool side = area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
+    const int extent = side ? size.width() : size.height();
+    if (extent > 0)
+    {
+        host->resizeDocks({dock}, {extent}, side ? Qt::Horizontal : Qt::Vertical);
+    }
     return TRUE;
 }
 

@@ -5,6 +5,8 @@
 #include "core/lib/translate/TranslateController.h"
 #include "platform/ui/DocTemplate.h"
 
+#include <QMdiArea>
+
 #include <fstream>
 
 namespace
@@ -272,6 +274,11 @@ TEST_F(AppTest, ScreenshotOfTheMainWindowWithAProject)
     Frame().MoveWindow(0, 0, 1100, 700);
     Tree().SelectItem(FindItem(u"Pump"));
     PumpEvents();
+    // Ribbon, the navigation pane with the tree at its width, and the tab area all show.
+    EXPECT_TRUE(Frame().GetRibbonBar().GetSafeHwnd()->isVisible());
+    EXPECT_TRUE(Tree().GetSafeHwnd()->isVisible());
+    EXPECT_EQ(Frame().GetNavigationBar().GetSafeHwnd()->width(), 250);
+    EXPECT_TRUE(Frame().GetMdiArea()->isVisible());
     std::filesystem::create_directories(ONDALIS_ARTEFACT_DIR);
     EXPECT_TRUE(
         platform::ui::testing::GrabToPng(Frame().GetSafeHwnd(), ONDALIS_ARTEFACT_DIR "/main-window.png"));

@@ -16,6 +16,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
@@ -373,6 +374,29 @@ TEST_F(FrameworkApp, NavigationPaneDocksAndHoldsItsPage)
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), QStringLiteral("Measurement project"));
     EXPECT_FALSE(tabs->SetTabLabel(1, u"none"));
+}
+
+TEST_F(FrameworkApp, BodyFillsTheFrameBetweenRibbonAndStatusBar)
+{
+    m_frame->MoveWindow(0, 0, 1000, 700);
+    testing_ui::PumpEvents();
+    QMainWindow* body = m_frame->GetDockHost();
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(body->isWindow());
+    EXPECT_TRUE(body->isVisible());
+    const QRect ribbon = m_frame->m_wndRibbonBar.GetSafeHwnd()->geometry();
+    const QRect status = m_frame->m_wndStatusBar.GetSafeHwnd()->geometry();
+    // The bars keep their own heights; the body takes the rest.
+    EXPECT_LE(ribbon.height(), m_frame->m_wndRibbonBar.GetSafeHwnd()->sizeHint().height());
+    EXPECT_EQ(body->geometry().top(), ribbon.bottom() + 1);
+    EXPECT_EQ(body->geometry().bottom() + 1, status.top());
+    EXPECT_EQ(status.bottom() + 1, m_frame->GetSafeHwnd()->height());
+    // The navigation pane keeps the width it was created with; the tab area fills the rest.
+    EXPECT_TRUE(m_frame->m_wndTree.GetSafeHwnd()->isVisible());
+    EXPECT_EQ(m_frame->m_wndNavigation.GetSafeHwnd()->width(), 250);
+    QMdiArea* area = m_frame->GetMdiArea();
+    EXPECT_TRUE(area->isVisible());
+    EXPECT_GT(area->width(), 500);
 }
 
 TEST_F(FrameworkApp, StatusPaneTakesTextAndWidth)
