@@ -16,8 +16,6 @@
 #include "platform/ui/Resources.h"
 #include "platform/ui/VisualManager.h"
 
-#include <QShortcut>
-
 #include <list>
 
 namespace
@@ -158,19 +156,19 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
 
 void CMainFrame::InstallAccelerators()
 {
-    // The accelerators of the commands that have handlers; a command goes the usual route from the view on.
-    const std::pair<const char*, UINT> keys[] = {{"Ctrl+N", ID_FILE_NEW},
-                                                 {"Ctrl+O", ID_FILE_OPEN},
-                                                 {"Ctrl+S", ID_FILE_SAVE},
-                                                 {"Ctrl+P", ID_FILE_PRINT}};
-    for (const auto& [sequence, id] : keys)
+    // Table 128. The edit and pane commands have no handler here, so their keys do nothing.
+    const auto key = [](BYTE modifiers, UINT virtualKey, UINT command)
     {
-        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(sequence)), m_hWnd);
-        shortcut->setContext(Qt::WindowShortcut);
-        const UINT command = id;
-        QObject::connect(shortcut, &QShortcut::activated, m_hWnd,
-                         [this, command] { SendMessage(WM_COMMAND, command, 0); });
-    }
+        return ACCEL{static_cast<BYTE>(FVIRTKEY | modifiers), static_cast<WORD>(virtualKey),
+                     static_cast<WORD>(command)};
+    };
+    SetAccelerators({key(FCONTROL, 'N', ID_FILE_NEW), key(FCONTROL, 'O', ID_FILE_OPEN),
+                     key(FCONTROL, 'S', ID_FILE_SAVE), key(FCONTROL, 'P', ID_FILE_PRINT),
+                     key(FCONTROL, 'Z', ID_EDIT_UNDO), key(FALT, VK_BACK, ID_EDIT_UNDO),
+                     key(FCONTROL, 'X', ID_EDIT_CUT), key(FSHIFT, VK_DELETE, ID_EDIT_CUT),
+                     key(FCONTROL, 'C', ID_EDIT_COPY), key(FCONTROL, VK_INSERT, ID_EDIT_COPY),
+                     key(FCONTROL, 'V', ID_EDIT_PASTE), key(FSHIFT, VK_INSERT, ID_EDIT_PASTE),
+                     key(0, VK_F6, ID_NEXT_PANE), key(FSHIFT, VK_F6, ID_PREV_PANE)});
 }
 
 BOOL CMainFrame::CreateOutlookBar()

@@ -6,6 +6,7 @@
 #include "platform/ui/DocTemplate.h"
 
 #include <QMdiArea>
+#include <QShortcut>
 
 #include <fstream>
 
@@ -333,6 +334,24 @@ TEST_F(AppTest, CtrlNStartsANewProject)
     platform::ui::testing::SendKey(Frame().GetSafeHwnd(), Qt::Key_N, Qt::ControlModifier);
     PumpEvents();
     EXPECT_NE(Project(), nullptr);
+}
+
+TEST_F(AppTest, FrameKeysAreTheAcceleratorTableAndUnhandledOnesDoNothing)
+{
+    Start();
+    QStringList keys;
+    for (const QShortcut* shortcut : Frame().GetSafeHwnd()->findChildren<QShortcut*>())
+        keys << shortcut->key().toString(QKeySequence::PortableText);
+    keys.sort();
+    QStringList expected = {"Ctrl+N",        "Ctrl+O",    "Ctrl+S",    "Ctrl+P",  "Ctrl+Z",
+                            "Alt+Backspace", "Ctrl+X",    "Shift+Del", "Ctrl+C",  "Ctrl+Ins",
+                            "Ctrl+V",        "Shift+Ins", "F6",        "Shift+F6"};
+    expected.sort();
+    EXPECT_EQ(keys, expected);
+    // Edit and pane commands have no handler: their keys send nothing.
+    for (const UINT id : {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_NEXT_PANE, ID_PREV_PANE})
+        EXPECT_FALSE(Frame().TranslateAcceleratorCommand(id)) << id;
+    EXPECT_TRUE(Frame().TranslateAcceleratorCommand(ID_FILE_NEW));
 }
 
 } // namespace
