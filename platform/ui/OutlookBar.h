@@ -18,7 +18,6 @@ constexpr DWORD AFX_CBRS_AUTOHIDE = 0x2;
 constexpr DWORD AFX_CBRS_RESIZE = 0x4;
 constexpr DWORD AFX_CBRS_CLOSE = 0x8;
 constexpr DWORD AFX_CBRS_AUTO_ROLLUP = 0x10;
-constexpr DWORD AFX_DEFAULT_TOOLBAR_STYLE = 0;
 
 // The pages of a navigation bar: one window per page, a button per page below them.
 class CMFCOutlookBarTabCtrl : public CWnd
