@@ -1,11 +1,14 @@
 #pragma once
 
 #include "platform/base/OleDateTime.h"
+#include "platform/base/String.h"
 
 #include <cstdint>
 #include <vector>
 
+class CMeasurementGroupNode;
 class CMeasurementNode;
+class CProject;
 
 struct MeasurementValueEntry
 {
@@ -35,6 +38,11 @@ public:
     void SetValueByKey(double value, int key);
     [[nodiscard]] int GetValueCount() const { return static_cast<int>(m_values.size()); }
 
+    // Files the reading into the project (the application's current one, or null): a data point of its
+    // target, or a new balancing report. False for an unknown kind and for a measurement reading without a
+    // target; true otherwise, also when nothing was filed. Appends and sorts hold the project's lock.
+    bool Commit(CProject* project);
+
     int32_t m_kind = 0;
     // The moment the first value arrived.
     COleDateTime m_timestamp;
@@ -43,3 +51,6 @@ public:
     // Where the reading is to be filed; not a counted reference.
     CMeasurementNode* m_target = nullptr;
 };
+
+// The name of the next balancing report under the group: one more than the highest number in brackets.
+[[nodiscard]] CString GetNextBalancingReportName(const CMeasurementGroupNode* group);
