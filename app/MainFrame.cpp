@@ -1,6 +1,10 @@
 #include "app/MainFrame.h"
 
 #include "app/CommandRules.h"
+#include "app/DlgPropertiesMachine.h"
+#include "app/DlgPropertiesTemperature.h"
+#include "app/DlgPropertiesVibration.h"
+#include "app/DlgSortStorageSlots.h"
 #include "app/LumivaneApp.h"
 #include "app/LumivaneDoc.h"
 #include "app/Resource.h"
@@ -8,6 +12,8 @@
 #include "core/lib/translate/Translate.h"
 #include "core/lib/translate/TranslateController.h"
 #include "model/MeasurementGroupNode.h"
+#include "model/TemperatureMeasurementNode.h"
+#include "model/VibrationMeasurementNode.h"
 #include "platform/base/Prompt.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/DocTemplate.h"
@@ -78,6 +84,10 @@ ON_COMMAND_RANGE(ID_VIEW_APPLOOK_FIRST, ID_VIEW_APPLOOK_LAST, &CMainFrame::OnApp
 ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_APPLOOK_FIRST, ID_VIEW_APPLOOK_LAST, &CMainFrame::OnUpdateApplicationLook)
 ON_UPDATE_COMMAND_UI(ID_REMOVE, &CMainFrame::OnUpdateTreeCommand)
 ON_UPDATE_COMMAND_UI(ID_EXPORT_DATA, &CMainFrame::OnUpdateTreeCommand)
+ON_COMMAND(ID_PROPERTIES, &CMainFrame::OnProperties)
+ON_COMMAND(ID_SORT_STORAGE_SLOTS, &CMainFrame::OnSortStorageSlots)
+ON_UPDATE_COMMAND_UI(ID_PROPERTIES, &CMainFrame::OnUpdateTreeCommand)
+ON_UPDATE_COMMAND_UI(ID_SORT_STORAGE_SLOTS, &CMainFrame::OnUpdateTreeCommand)
 END_MESSAGE_MAP()
 
 CMainFrame* GetMainFrame()
@@ -708,4 +718,56 @@ void CMainFrame::OnViewTrend()
     const int kind = m_wndTree.GetItemKind(m_wndTree.GetSelectedItem());
     if (kind == ITEM_VIBRATION || kind == ITEM_TEMPERATURE)
         m_wndTree.HandleDoubleClick();
+}
+
+void CMainFrame::OnProperties()
+{
+    const HTREEITEM item = m_wndTree.GetSelectedItem();
+    CMeasurementNode* node = m_wndTree.GetNode(item);
+    if (node == nullptr)
+        return;
+    INT_PTR result = IDCANCEL;
+    switch (m_wndTree.GetItemKind(item))
+    {
+    case ITEM_MACHINE:
+    case ITEM_GROUP:
+    {
+        CDlgPropertiesMachine dialog(this);
+        dialog.m_pNode = node;
+        result = dialog.DoModal();
+        break;
+    }
+    case ITEM_VIBRATION:
+    {
+        CDlgPropertiesVibration dialog(this);
+        dialog.m_pNode = dynamic_cast<CVibrationMeasurementNode*>(node);
+        result = dialog.DoModal();
+        break;
+    }
+    case ITEM_TEMPERATURE:
+    {
+        CDlgPropertiesTemperature dialog(this);
+        dialog.m_pNode = dynamic_cast<CTemperatureMeasurementNode*>(node);
+        result = dialog.DoModal();
+        break;
+    }
+    default:
+        return;
+    }
+    if (result == IDOK)
+        RefreshAllViews();
+    m_wndTree.UpdateItemText(item);
+    m_wndTree.Invalidate();
+}
+
+void CMainFrame::OnSortStorageSlots()
+{
+    // The dialog works on the current project; the tree's menu offers the command without one too.
+    if (GetProject() == nullptr)
+        return;
+    CDlgSortStorageSlots dialog(this);
+    (void)dialog.DoModal();
+    if (m_wndTree.GetSafeHwnd() != nullptr)
+        m_wndTree.RedrawAll();
+    SendHintToAll(UPDATE_HINT_RELOAD, nullptr);
 }

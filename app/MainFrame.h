@@ -73,6 +73,8 @@ protected:
     void OnMoveDown();
     void OnCreateTemplateFromMachine();
     void OnViewTrend();
+    void OnProperties();
+    void OnSortStorageSlots();
     void OnApplicationLook(UINT id);
     void OnUpdateApplicationLook(CCmdUI* cmdUI);
     void OnUpdateTreeCommand(CCmdUI* cmdUI);

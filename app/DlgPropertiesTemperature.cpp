@@ -1,0 +1,87 @@
+#include "app/DlgPropertiesTemperature.h"
+
+#include "app/DialogTexts.h"
+#include "model/Project.h"
+#include "model/TemperatureMeasurementNode.h"
+#include "model/Units.h"
+
+namespace
+{
+
+constexpr int kTemperatureSlotBase = 1000;
+
+} // namespace
+
+CDlgPropertiesTemperature::CDlgPropertiesTemperature(CWnd* parent)
+    : CDlgProperties(IDD, parent)
+{
+}
+
+BOOL CDlgPropertiesTemperature::OnInitDialog()
+{
+    CDlgProperties::OnInitDialog();
+    ApplyDialogTexts(*this, {{0, u"T_TEMPERATURE_MEASUREMENT", u"Temperature measurement"},
+                             {1030, u"T_NAME", u"Name"},
+                             {1031, u"T_DESCRIPTION", u"Description"},
+                             {1032, u"T_UNIT", u"Unit"},
+                             {1033, u"T_STORAGE_SLOT", u"Storage slot"},
+                             {1034, u"T_WARNING_LEVEL", u"Warning level"},
+                             {1035, u"T_LOW", u"Low"},
+                             {1036, u"T_HIGH", u"High"},
+                             {1037, u"T_ALARM_LEVEL", u"Alarm level"},
+                             {1038, u"T_LOW", u"Low"},
+                             {1039, u"T_HIGH", u"High"},
+                             {IDOK, u"T_OK", u"OK"},
+                             {IDCANCEL, u"T_CANCEL", u"Cancel"}});
+    (void)m_unit.SubclassDlgItem(IDC_UNIT, this);
+    const int celsius = m_unit.AddString(u"\u00B0C");
+    m_unit.SetItemData(celsius, UNIT_CELSIUS);
+    const int fahrenheit = m_unit.AddString(u"\u00B0F");
+    m_unit.SetItemData(fahrenheit, UNIT_FAHRENHEIT);
+    if (m_pNode == nullptr)
+    {
+        ShowDataSummary(IDC_SUMMARY, nullptr);
+        return TRUE;
+    }
+    SetDlgItemText(IDC_NAME, m_pNode->GetName());
+    SetDlgItemText(IDC_DESCRIPTION, m_pNode->GetDescription());
+    SetDlgItemText(IDC_SLOT, FormatSlot(m_pNode->GetStorageSlot()));
+    ShowLevel(IDC_WARNING_LOW, m_pNode->GetWarningLow());
+    ShowLevel(IDC_WARNING_HIGH, m_pNode->GetWarningHigh());
+    ShowLevel(IDC_ALARM_LOW, m_pNode->GetAlarmLow());
+    ShowLevel(IDC_ALARM_HIGH, m_pNode->GetAlarmHigh());
+    m_unit.SetCurSel(m_pNode->GetUnit() == UNIT_FAHRENHEIT ? fahrenheit : celsius);
+    ShowDataSummary(IDC_SUMMARY, m_pNode);
+    return TRUE;
+}
+
+void CDlgPropertiesTemperature::OnOK()
+{
+    if (m_pNode == nullptr)
+    {
+        CDlgProperties::OnOK();
+        return;
+    }
+    const CString name = GetControlText(IDC_NAME);
+    const int slot = ParseSlotText(GetControlText(IDC_SLOT));
+    if (!CheckNameUnique(name, m_pNode))
+        return;
+    if (slot >= 0 && !CheckSlotFree(slot + kTemperatureSlotBase, m_pNode))
+        return;
+    m_pNode->SetName(name);
+    m_pNode->SetDescription(GetControlText(IDC_DESCRIPTION));
+    {
+        // The instrument's data callback reads the slots under the project's lock.
+        CProject* project = GetProject();
+        CSingleLock lock(project, project != nullptr);
+        m_pNode->SetStorageSlot(slot >= 0 ? slot + kTemperatureSlotBase : -1);
+    }
+    const int selected = m_unit.GetCurSel();
+    if (selected >= 0)
+        m_pNode->SetUnit(static_cast<int32_t>(m_unit.GetItemData(selected)));
+    m_pNode->SetWarningLow(ReadLevel(IDC_WARNING_LOW));
+    m_pNode->SetWarningHigh(ReadLevel(IDC_WARNING_HIGH));
+    m_pNode->SetAlarmLow(ReadLevel(IDC_ALARM_LOW));
+    m_pNode->SetAlarmHigh(ReadLevel(IDC_ALARM_HIGH));
+    CDlgProperties::OnOK();
+}
