@@ -429,7 +429,9 @@ void CMachineTreeCtrl::OnEndLabelEdit(NMHDR* header, LRESULT* result)
 
 void CMachineTreeCtrl::OnBeginDrag(NMHDR* header, LRESULT*)
 {
-    BeginDrag(reinterpret_cast<NMTREEVIEW*>(header)->itemNew.hItem);
+    const auto* info = reinterpret_cast<NMTREEVIEW*>(header);
+    // The inner tree's point, in this control's coordinates (the hit test's mapping backwards).
+    BeginDrag(info->itemNew.hItem, CPoint(info->ptDrag.x, info->ptDrag.y + kHeaderHeight));
 }
 
 void CMachineTreeCtrl::OnDoubleClick(NMHDR*, LRESULT*)
@@ -781,12 +783,18 @@ void CMachineTreeCtrl::SetDragCursor(bool allowed)
         tree->setCursor(allowed ? Qt::ArrowCursor : Qt::ForbiddenCursor);
 }
 
-void CMachineTreeCtrl::BeginDrag(HTREEITEM item)
+void CMachineTreeCtrl::BeginDrag(HTREEITEM item, CPoint point)
 {
     const int kind = GetItemKind(item);
     if (!m_dragAllowed || item == nullptr ||
         (kind != ITEM_MACHINE && kind != ITEM_GROUP && kind != ITEM_VIBRATION && kind != ITEM_TEMPERATURE))
         return;
+    m_dragImage.reset(GetTreeCtrl().CreateDragImage(item));
+    if (m_dragImage == nullptr)
+        return;
+    // The image's top-left corner stays below and right of the cursor.
+    (void)m_dragImage->BeginDrag(0, CPoint(-kDragImageOffset, -kDragImageOffset));
+    (void)CImageList::DragEnter(this, point);
     m_dragSource = item;
     m_dropTarget = nullptr;
     m_copyDrag = GetKeyState(VK_CONTROL) < 0 || IsInTemplates(item);
@@ -801,13 +809,13 @@ void CMachineTreeCtrl::OnMouseMove(UINT flags, CPoint point)
         CTreeListCtrl::OnMouseMove(flags, point);
         return;
     }
-    const HTREEITEM target = HitTestItem(point + CPoint(0, 0));
+    const HTREEITEM target = HitTestItem(point);
     m_dropTarget = target;
     GetTreeCtrl().SelectDropTarget(target);
     const bool allowed = target != nullptr &&
                          (CanDrop(GetNode(m_dragSource), target) || (m_copyDrag && IsInTemplates(target)));
     SetDragCursor(allowed);
-    (void)kDragImageOffset;
+    (void)CImageList::DragMove(point);
 }
 
 void CMachineTreeCtrl::OnLButtonUp(UINT flags, CPoint point)
@@ -823,6 +831,9 @@ void CMachineTreeCtrl::OnLButtonUp(UINT flags, CPoint point)
 void CMachineTreeCtrl::EndDrag(CPoint point)
 {
     m_dragging = false;
+    (void)CImageList::DragLeave(this);
+    CImageList::EndDrag();
+    m_dragImage.reset();
     ReleaseCapture();
     GetTreeCtrl().SelectDropTarget(nullptr);
     SetDragCursor(true);

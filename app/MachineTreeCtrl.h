@@ -4,6 +4,7 @@
 #include "model/api/INodeTree.h"
 #include "platform/ui/ImageList.h"
 
+#include <memory>
 #include <vector>
 
 class CMeasurementNode;
@@ -111,7 +112,8 @@ protected:
 
 private:
     void Setup();
-    void BeginDrag(HTREEITEM item);
+    // Starts a drag of the item from a point of this control; no image, no drag.
+    void BeginDrag(HTREEITEM item, CPoint point);
     void EndDrag(CPoint point);
     HTREEITEM InsertSubtree(CProject& owner, HTREEITEM parent, CMeasurementNode* node);
     HTREEITEM MoveItem(HTREEITEM item, HTREEITEM after);
@@ -123,6 +125,7 @@ private:
     bool m_dragAllowed = true;
     bool m_dragging = false;
     bool m_copyDrag = false;
+    std::unique_ptr<CImageList> m_dragImage;
     HTREEITEM m_dragSource = nullptr;
     HTREEITEM m_dropTarget = nullptr;
     bool m_mainMode = true;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/CommandRules.h"
-#include "app/LanguageRibbonGallery.h"
 #include "app/MachineTreeCtrl.h"
 #include "app/OutlookBar.h"
+#include "gui/lib/gui/LanguageRibbonGallery.h"
 #include "model/Project.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/MDIFrameWnd.h"

@@ -3,9 +3,9 @@
 #include "platform/ui/DC.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/SysColor.h"
+#include "platform/ui/Wnd.h"
 
 #include <QCoreApplication>
-#include <QCursor>
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
@@ -53,6 +53,8 @@ struct DragState
 {
     QImage image;
     QPoint hotSpot;
+    // The window whose client coordinates DragEnter and DragMove take; none: the screen's.
+    QPointer<QWidget> lock;
     // A top-level widget, deleted by EndDrag or with the application.
     QPointer<QLabel> window;
     bool shown = false;
@@ -64,11 +66,13 @@ DragState& Drag()
     return state;
 }
 
-void MoveDragWindow()
+void MoveDragWindow(CPoint point)
 {
     DragState& drag = Drag();
-    if (drag.window)
-        drag.window->move(QCursor::pos() - drag.hotSpot);
+    if (!drag.window)
+        return;
+    const QPoint at(point.x, point.y);
+    drag.window->move((drag.lock ? drag.lock->mapToGlobal(at) : at) - drag.hotSpot);
 }
 
 } // namespace
@@ -290,14 +294,16 @@ BOOL CImageList::BeginDrag(int index, CPoint hotSpot)
     return TRUE;
 }
 
-BOOL CImageList::DragEnter(CWnd*, CPoint)
+BOOL CImageList::DragEnter(CWnd* lockWindow, CPoint point)
 {
     DragState& drag = Drag();
     if (drag.image.isNull())
         return FALSE;
+    drag.lock = lockWindow != nullptr ? lockWindow->GetSafeHwnd() : nullptr;
     if (!drag.window)
     {
         drag.window = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+        drag.window->setObjectName(QStringLiteral("dragImage"));
         if (QCoreApplication* app = QCoreApplication::instance())
             QObject::connect(app, &QObject::destroyed, drag.window.data(),
                              [] { delete Drag().window.data(); });
@@ -306,17 +312,26 @@ BOOL CImageList::DragEnter(CWnd*, CPoint)
         drag.window->setPixmap(QPixmap::fromImage(drag.image));
         drag.window->resize(drag.image.size());
     }
-    MoveDragWindow();
+    MoveDragWindow(point);
     drag.window->show();
     drag.shown = true;
     return TRUE;
 }
 
-BOOL CImageList::DragMove(CPoint)
+BOOL CImageList::DragMove(CPoint point)
 {
     if (!Drag().window)
         return FALSE;
-    MoveDragWindow();
+    MoveDragWindow(point);
+    return TRUE;
+}
+
+BOOL CImageList::GetDragImagePosition(CPoint& topLeft)
+{
+    const DragState& drag = Drag();
+    if (!drag.window || !drag.shown)
+        return FALSE;
+    topLeft = CPoint(drag.window->x(), drag.window->y());
     return TRUE;
 }
 
@@ -345,5 +360,6 @@ void CImageList::EndDrag()
     DragState& drag = Drag();
     delete drag.window.data();
     drag.image = QImage();
+    drag.lock = nullptr;
     drag.shown = false;
 }

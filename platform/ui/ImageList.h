@@ -76,10 +76,13 @@ public:
     QImage GetImage(int index) const;
     QIcon GetIcon(int index) const;
 
-    // The drag image follows the mouse cursor, offset by the hot spot.
+    // The drag image: image index of this list with its hot spot (from the image's top-left corner),
+    // shown with the hot spot at a point of the lock window's client area (of the screen without one).
     BOOL BeginDrag(int index, CPoint hotSpot);
     static BOOL DragEnter(CWnd* lockWindow, CPoint point);
     static BOOL DragMove(CPoint point);
+    // Where the drag image's top-left corner is on the screen; FALSE while none shows.
+    static BOOL GetDragImagePosition(CPoint& topLeft);
     static BOOL DragLeave(CWnd* lockWindow);
     static BOOL DragShowNolock(BOOL show);
     static void EndDrag();

@@ -431,6 +431,11 @@ CString CMFCRibbonGallery::GetItemText(int index) const
     return index >= 0 && index < GetCount() ? m_items[static_cast<std::size_t>(index)] : CString();
 }
 
+QImage CMFCRibbonGallery::GetItemImage(int index) const
+{
+    return index >= 0 && index < GetCount() ? m_images[static_cast<std::size_t>(index)] : QImage();
+}
+
 void CMFCRibbonGallery::SetItemToolTip(int index, LPCTSTR text)
 {
     if (index >= 0 && index < GetCount())

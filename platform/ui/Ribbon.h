@@ -170,6 +170,8 @@ public:
     void Clear();
     int GetCount() const { return static_cast<int>(m_items.size()); }
     CString GetItemText(int index) const;
+    // The item's image, or a null image.
+    QImage GetItemImage(int index) const;
     void SetItemToolTip(int index, LPCTSTR text);
     // -1 selects none.
     void SelectItem(int index);

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -17,6 +18,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CTreeCtrl, CWnd)
@@ -1269,9 +1271,45 @@ CImageList* CTreeCtrl::GetImageList(int kind) const
     return kind == TVSIL_STATE ? tree->stateImageList : tree->imageList;
 }
 
-CImageList* CTreeCtrl::CreateDragImage(HTREEITEM)
+CImageList* CTreeCtrl::CreateDragImage(HTREEITEM item)
 {
-    return nullptr;
+    CTreeWidget* tree = Tree(m_hWnd);
+    if (tree == nullptr || item == nullptr || IsSpecial(item))
+    {
+        return nullptr;
+    }
+    // The item as the tree shows it: its image and its label on the tree's ground.
+    QTreeWidgetItem* source = Item(item);
+    QImage icon;
+    if (tree->imageList != nullptr)
+    {
+        const QVariant index = source->data(0, kImageRole);
+        icon = index.isValid() ? tree->imageList->GetImage(index.toInt()) : QImage();
+    }
+    const QFont font = source->font(0);
+    const QFontMetrics metrics(font);
+    const int textLeft = icon.isNull() ? 0 : icon.width() + 4;
+    const int width = textLeft + metrics.horizontalAdvance(source->text(0)) + 6;
+    const int height = std::max(icon.height(), metrics.height() + 2);
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(tree->palette().color(QPalette::Base));
+    {
+        QPainter painter(&image);
+        if (!icon.isNull())
+        {
+            painter.drawImage(0, (height - icon.height()) / 2, icon);
+        }
+        painter.setFont(font);
+        painter.setPen(tree->palette().color(QPalette::Text));
+        painter.drawText(QRect(textLeft + 3, 0, width - textLeft - 3, height),
+                         Qt::AlignVCenter | Qt::AlignLeft, source->text(0));
+    }
+    auto list = std::make_unique<CImageList>();
+    if (!list->Create(width, height, ILC_COLOR32, 1, 0) || list->Add(image) != 0)
+    {
+        return nullptr;
+    }
+    return list.release();
 }
 
 COLORREF CTreeCtrl::SetBkColor(COLORREF color)

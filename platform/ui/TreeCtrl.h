@@ -213,7 +213,8 @@ public:
     // The list is borrowed; items show image iImage of it (iSelectedImage while selected).
     CImageList* SetImageList(CImageList* imageList, int kind);
     CImageList* GetImageList(int kind) const;
-    CImageList* CreateDragImage(HTREEITEM item);
+    // A new list (the caller deletes it) with one image of the item's image and label; null without one.
+    [[nodiscard]] CImageList* CreateDragImage(HTREEITEM item);
     COLORREF SetBkColor(COLORREF color);
     COLORREF SetTextColor(COLORREF color);
     UINT GetIndent() const;

@@ -309,13 +309,33 @@ TEST_F(AppTest, LanguageGalleryHoldsOneItemPerLanguageInTheControllersOrder)
                     "  </languages>\r\n</translatation>\r\n");
     lib::translate::CTranslateController controller;
     ASSERT_TRUE(controller.Load(m_folder.CPath("three.xml")));
+    // "A" has a red picture twice as wide as high; the others have none.
+    CImage32 flag;
+    ASSERT_TRUE(flag.Create(32, 16));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x)
+            flag.Pixel(x, y) = 0xFFFF0000u;
+    controller.GetLanguages()[1]->GetImage().SetBitmap(flag);
     lib::gui::CLanguageRibbonGallery gallery;
+    // Before the languages arrive it shows the four pictures of its own bitmap.
+    EXPECT_EQ(gallery.GetCount(), 4);
     ASSERT_TRUE(gallery.SetLanguages(controller));
     ASSERT_EQ(gallery.GetCount(), 3);
     EXPECT_EQ(gallery.GetItemText(0), u"C");
     EXPECT_EQ(gallery.GetItemText(1), u"A");
     EXPECT_EQ(gallery.GetItemText(2), u"B");
     EXPECT_EQ(gallery.GetGroupCount(), 1);
+    const QImage shown = gallery.GetItemImage(1);
+    ASSERT_EQ(shown.size(), QSize(64, 64));
+    EXPECT_EQ(shown.pixel(32, 32), 0xFFFF0000u);
+    // Fitted into the square: clear above and below the picture.
+    EXPECT_EQ(qAlpha(shown.pixel(32, 2)), 0);
+    for (const int empty : {0, 2})
+    {
+        const QImage none = gallery.GetItemImage(empty);
+        EXPECT_EQ(none.size(), QSize(64, 64));
+        EXPECT_EQ(qAlpha(none.pixel(32, 32)), 0);
+    }
 
     ASSERT_TRUE(gallery.SetLanguages(lib::translate::CTranslateController()));
     EXPECT_EQ(gallery.GetCount(), 0);

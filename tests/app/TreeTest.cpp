@@ -3,7 +3,14 @@
 #include "app/CommandRules.h"
 #include "app/Resource.h"
 
+#include "platform/ui/WindowClass.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
 #include <map>
+#include <memory>
 
 namespace
 {
@@ -187,6 +194,71 @@ TEST_F(TreeTest, DropRulesByTheKindOfTheDraggedNodeAndOfTheTarget)
             allowed += Tree().CanDrop(Node(row.dragged), target.second) ? 'y' : '.';
         EXPECT_EQ(allowed, row.allowed);
     }
+}
+
+TEST_F(TreeTest, DragShowsTheItemsImageBelowAndRightOfTheCursorUntilTheButtonIsUp)
+{
+    Frame().MoveWindow(0, 0, 1100, 700);
+    CTreeCtrl& inner = Tree().GetTreeCtrl();
+    inner.EnsureVisible(FindItem(u"Pump"));
+    PumpEvents();
+    CRect pump;
+    ASSERT_TRUE(inner.GetItemRect(FindItem(u"Pump"), &pump, TRUE));
+    QWidget* viewport = platform::ui::ClientWidget(inner.GetSafeHwnd());
+    const QPoint press(pump.left + 5, (pump.top + pump.bottom) / 2);
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, press);
+    QTest::mouseMove(viewport, press + QPoint(20, 0));
+    QWidget* control = Tree().GetSafeHwnd();
+    const int header = lib::gui::CTreeListCtrl::kHeaderHeight;
+    CPoint topLeft;
+    ASSERT_TRUE(CImageList::GetDragImagePosition(topLeft));
+    const QPoint start = control->mapToGlobal(QPoint(press.x(), press.y() + header)) + QPoint(15, 15);
+    EXPECT_EQ(QPoint(topLeft.x, topLeft.y), start);
+    QLabel* image = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QStringLiteral("dragImage"))
+            image = qobject_cast<QLabel*>(window);
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->isVisible());
+    EXPECT_GE(image->width(), pump.Width());
+
+    // The image follows the pointer; the item under it is the highlighted drop target.
+    CRect machine;
+    ASSERT_TRUE(inner.GetItemRect(FindItem(u"Machine A"), &machine, TRUE));
+    const CPoint over(machine.left + 5, (machine.top + machine.bottom) / 2 + header);
+    Tree().SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(over.x, over.y));
+    ASSERT_TRUE(CImageList::GetDragImagePosition(topLeft));
+    EXPECT_EQ(QPoint(topLeft.x, topLeft.y), control->mapToGlobal(QPoint(over.x, over.y)) + QPoint(15, 15));
+    EXPECT_EQ(inner.GetDropHilightItem(), FindItem(u"Machine A"));
+
+    // Released over the dragged item itself: nothing happens, and the image and highlight go.
+    const CPoint back(press.x(), press.y() + header);
+    Tree().SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(back.x, back.y));
+    EXPECT_FALSE(CImageList::GetDragImagePosition(topLeft));
+    EXPECT_EQ(inner.GetDropHilightItem(), nullptr);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(ChildTexts(FindItem(u"Points")), (std::vector<std::string>{"Pump", "Bearing"}));
+}
+
+TEST_F(TreeTest, DragImageOfAnItemHoldsItsPictureAndLabel)
+{
+    CTreeCtrl& inner = Tree().GetTreeCtrl();
+    EXPECT_EQ(inner.CreateDragImage(nullptr), nullptr);
+    const std::unique_ptr<CImageList> list(inner.CreateDragImage(FindItem(u"Pump")));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetImageCount(), 1);
+    const QImage image = list->GetImage(0);
+    int iconWidth = 0;
+    int iconHeight = 0;
+    ASSERT_TRUE(inner.GetImageList(TVSIL_NORMAL)->GetIconSize(&iconWidth, &iconHeight));
+    int image1 = 0;
+    int selected = 0;
+    ASSERT_TRUE(inner.GetItemImage(FindItem(u"Pump"), image1, selected));
+    const QImage icon = inner.GetImageList(TVSIL_NORMAL)->GetImage(image1);
+    // The picture at the left, then the label wider than the picture.
+    const int top = (image.height() - iconHeight) / 2;
+    EXPECT_EQ(image.pixel(iconWidth / 2, top + iconHeight / 2), icon.pixel(iconWidth / 2, iconHeight / 2));
+    EXPECT_GT(image.width(), iconWidth + QFontMetrics(QFont()).horizontalAdvance(QStringLiteral("Pu")));
 }
 
 TEST_F(TreeTest, CopyDragAddsACopyWithoutSlotsOrDataAndLeavesTheSource)
