@@ -1,8 +1,10 @@
 #include "app/LumivaneApp.h"
 
+#include "app/BalanceReportView.h"
 #include "app/ChildFrame.h"
 #include "app/LumivaneDoc.h"
 #include "app/LumivaneView.h"
+#include "app/MachinePrintoutView.h"
 #include "app/MainFrame.h"
 #include "app/Resource.h"
 #include "core/lib/translate/TranslateController.h"
@@ -105,6 +107,10 @@ BOOL CLumivaneApp::InitInstance()
 
     AddDocTemplate(new CMultiDocTemplate(IDR_TREND_TEMPLATE, RUNTIME_CLASS(CLumivaneDoc),
                                          RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CLumivaneView)));
+    AddDocTemplate(new CMultiDocTemplate(IDR_ROUTE_PLAN_TEMPLATE, RUNTIME_CLASS(CLumivaneDoc),
+                                         RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CMachinePrintoutView)));
+    AddDocTemplate(new CMultiDocTemplate(IDR_BALANCE_REPORT_TEMPLATE, RUNTIME_CLASS(CLumivaneDoc),
+                                         RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CBalanceReportView)));
 
     auto* frame = new CMainFrame();
     if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))

@@ -80,6 +80,7 @@ ON_COMMAND(ID_MOVE_UP, &CMainFrame::OnMoveUp)
 ON_COMMAND(ID_MOVE_DOWN, &CMainFrame::OnMoveDown)
 ON_COMMAND(ID_CREATE_TEMPLATE_FROM_MACHINE, &CMainFrame::OnCreateTemplateFromMachine)
 ON_COMMAND(ID_VIEW_TREND, &CMainFrame::OnViewTrend)
+ON_COMMAND(ID_ROUTE_PLAN, &CMainFrame::OnRoutePlan)
 ON_COMMAND_RANGE(ID_VIEW_APPLOOK_FIRST, ID_VIEW_APPLOOK_LAST, &CMainFrame::OnApplicationLook)
 ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_APPLOOK_FIRST, ID_VIEW_APPLOOK_LAST, &CMainFrame::OnUpdateApplicationLook)
 ON_UPDATE_COMMAND_UI(ID_REMOVE, &CMainFrame::OnUpdateTreeCommand)
@@ -710,6 +711,19 @@ void CMainFrame::OnCreateTemplateFromMachine()
 {
     // The copy opens its label for editing as it is made.
     (void)m_wndTree.CreateTemplateFromMachine(m_wndTree.GetSelectedItem());
+}
+
+void CMainFrame::OnRoutePlan()
+{
+    CMeasurementNode* node = m_wndTree.GetSelectedNode();
+    if (node == nullptr)
+        return;
+    auto* document = dynamic_cast<CLumivaneDoc*>(
+        reinterpret_cast<CDocument*>(SendMessage(WM_OPEN_TEMPLATE_DOCUMENT, IDR_ROUTE_PLAN_TEMPLATE, 0)));
+    if (document == nullptr)
+        return;
+    document->SetNode(node);
+    document->UpdateAllViewsWithNode(UPDATE_HINT_SHOW_NODE, node);
 }
 
 void CMainFrame::OnViewTrend()

@@ -73,6 +73,7 @@ protected:
     void OnMoveDown();
     void OnCreateTemplateFromMachine();
     void OnViewTrend();
+    void OnRoutePlan();
     void OnProperties();
     void OnSortStorageSlots();
     void OnApplicationLook(UINT id);
