@@ -42,6 +42,16 @@ void SeriePointArray::Widen(const SChartXYPoint& point)
     m_yMax = std::max(m_yMax, point.Y);
 }
 
+// The point at index was just placed: X stays ascending if it fits between its neighbours.
+void SeriePointArray::FollowAscendingX(size_t index)
+{
+    const double x = m_items[index].X;
+    if (index > 0 && m_items[index - 1].X > x)
+        m_ascendingX = false;
+    if (index + 1 < m_items.size() && x > m_items[index + 1].X)
+        m_ascendingX = false;
+}
+
 bool SeriePointArray::Insert(const SChartXYPoint& point)
 {
     if (!std::isfinite(point.X) || !std::isfinite(point.Y))
@@ -53,13 +63,14 @@ bool SeriePointArray::Insert(const SChartXYPoint& point)
         KeyOf(point, m_order) >= KeyOf(m_items.back(), m_order))
     {
         m_items.push_back(point);
+        FollowAscendingX(m_items.size() - 1);
         return true;
     }
     const double key = KeyOf(point, m_order);
     const auto at =
         std::upper_bound(m_items.begin(), m_items.end(), key,
                          [this](double k, const SChartXYPoint& p) { return k < KeyOf(p, m_order); });
-    m_items.insert(at, point);
+    FollowAscendingX(static_cast<size_t>(m_items.insert(at, point) - m_items.begin()));
     return true;
 }
 
@@ -70,14 +81,16 @@ void SeriePointArray::Reset()
     m_items.swap(fresh);
     m_capacity = GrowthStep;
     m_xMin = m_xMax = m_yMin = m_yMax = 0.0;
+    m_ascendingX = true;
 }
 
 void SeriePointArray::SetOrder(PointOrder order)
 {
     m_order = order;
-    if (order == PointOrder::None)
-        return;
-    std::stable_sort(m_items.begin(), m_items.end(),
-                     [order](const SChartXYPoint& a, const SChartXYPoint& b)
-                     { return KeyOf(a, order) < KeyOf(b, order); });
+    if (order != PointOrder::None)
+        std::stable_sort(m_items.begin(), m_items.end(),
+                         [order](const SChartXYPoint& a, const SChartXYPoint& b)
+                         { return KeyOf(a, order) < KeyOf(b, order); });
+    m_ascendingX = std::is_sorted(m_items.begin(), m_items.end(),
+                                  [](const SChartXYPoint& a, const SChartXYPoint& b) { return a.X < b.X; });
 }

@@ -30,10 +30,14 @@ public:
     [[nodiscard]] double GetXMax() const { return m_xMax; }
     [[nodiscard]] double GetYMin() const { return m_yMin; }
     [[nodiscard]] double GetYMax() const { return m_yMax; }
+    // Whether the points stand in ascending X whatever the chosen order, so
+    // that a range of X can be found by bisection.
+    [[nodiscard]] bool IsAscendingX() const { return m_ascendingX; }
 
 private:
     void Grow();
     void Widen(const SChartXYPoint& point);
+    void FollowAscendingX(size_t index);
 
     double m_xMin = 0.0;
     double m_xMax = 0.0;
@@ -42,4 +46,5 @@ private:
     std::vector<SChartXYPoint> m_items;
     size_t m_capacity = GrowthStep;
     PointOrder m_order = PointOrder::AscendingX;
+    bool m_ascendingX = true;
 };

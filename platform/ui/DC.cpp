@@ -240,6 +240,31 @@ struct CDC::Impl
     QRgb straightPixel = 0;
     // The clip last given to the painter, in device units; none: unclipped.
     std::optional<QRegion> appliedClip;
+    // Counts the clips given to the painter, so that what was decided for one is not kept for the next.
+    std::uint64_t clipSerial = 0;
+
+    // Where solid one-pixel lines are written straight into the image:
+    // decided once for a painter, pen, mode, scale and clip, not per line.
+    struct DirectKey
+    {
+        const QPainter* painter = nullptr;
+        const QPaintDevice* device = nullptr;
+        std::uint64_t pen = 0;
+        int rop2 = 0;
+        int viewportWidth = 0;
+        int windowWidth = 0;
+        std::uint64_t clip = 0;
+        bool operator==(const DirectKey&) const = default;
+    };
+    struct DirectLines
+    {
+        QImage* image = nullptr; // null: lines go through the painter
+        QRgb pixel = 0;
+        qsizetype stride = 0;
+        std::vector<QRect> rects; // the clip inside the image
+    };
+    std::optional<DirectKey> directKey;
+    DirectLines direct;
 
     void Reset()
     {
@@ -258,6 +283,7 @@ struct CDC::Impl
         device = nullptr;
         fontScale = -1.0;
         shapeKey = ShapeKey();
+        directKey.reset();
         printing = false;
         documentOpen = false;
         pagesEnded = 0;
@@ -354,6 +380,7 @@ struct CDC::Impl
     void ApplyClip()
     {
         clipDirty = false;
+        ++clipSerial;
         if (!state.clipped && !baseClip)
         {
             appliedClip.reset();
@@ -650,25 +677,67 @@ struct CDC::Impl
         if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
             format != QImage::Format_ARGB32_Premultiplied)
             return nullptr;
-        if (p.opacity() != 1.0 || p.worldTransform().type() != QTransform::TxNone || p.viewTransformEnabled())
-            return nullptr;
-        return image;
+        return Untransformed(p) ? image : nullptr;
     }
 
-    // Opaque pixels written straight into the rows the painter draws into
-    // (its buffer, never a detached copy), inside the clip.
-    void FillPixels(QImage& image, QRect rect, QRgb pixel) const
+    static bool Untransformed(const QPainter& p)
     {
-        rect = Intersect(rect, QRect(0, 0, image.width(), image.height()));
-        if (rect.isEmpty())
-            return;
-        if (!appliedClip)
+        return p.opacity() == 1.0 && p.worldTransform().type() == QTransform::TxNone &&
+               !p.viewTransformEnabled();
+    }
+
+    // The lines' target for the current painter, pen and clip, or null when
+    // lines must be stroked. Only the device context changes the state of its
+    // own painter, and always back again; a painter another owner holds may
+    // have been transformed since the last call, so that is looked at each time.
+    const DirectLines* Direct()
+    {
+        QPainter* p = Painter(); // applies a clip that is due
+        if (!p)
+            return nullptr;
+        const CPenHandle* pen = Pen();
+        const DirectKey key{p,
+                            device,
+                            pen ? pen->Serial() : 0,
+                            state.rop2,
+                            state.viewportExt.width(),
+                            state.windowExt.width(),
+                            clipSerial};
+        if (!directKey || !(*directKey == key))
         {
-            FillRows(image, rect, pixel);
-            return;
+            directKey = key;
+            DecideDirect(*p);
         }
-        for (const QRect& part : *appliedClip)
-            FillRows(image, Intersect(rect, part), pixel);
+        if (!direct.image || (kind == Kind::Painter && !Untransformed(*p)))
+            return nullptr;
+        return &direct;
+    }
+
+    void DecideDirect(const QPainter& p)
+    {
+        direct.image = nullptr;
+        direct.rects.clear();
+        QImage* image = DirectImage(p);
+        if (!image)
+            return;
+        UpdateShapeObjects();
+        if (!straightPen)
+            return;
+        const QRect bounds(0, 0, image->width(), image->height());
+        if (!appliedClip)
+            direct.rects.push_back(bounds);
+        else
+        {
+            for (const QRect& part : *appliedClip)
+            {
+                const QRect inside = Intersect(bounds, part);
+                if (!inside.isEmpty())
+                    direct.rects.push_back(inside);
+            }
+        }
+        direct.image = image;
+        direct.pixel = straightPixel;
+        direct.stride = image->bytesPerLine();
     }
 
     static QRect Intersect(const QRect& a, const QRect& b)
@@ -680,19 +749,25 @@ struct CDC::Impl
         return QRect(left, top, std::max(0, right - left), std::max(0, bottom - top));
     }
 
-    static void FillRows(QImage& image, const QRect& rect, QRgb pixel)
+    // Opaque pixels written straight into the rows the painter draws into
+    // (its buffer, never a detached copy), inside the clip.
+    static void FillPixels(const DirectLines& target, const QRect& rect)
     {
-        if (rect.isEmpty())
-            return;
-        auto* bits = const_cast<uchar*>(image.constBits());
-        const qsizetype stride = image.bytesPerLine();
-        uchar* row = bits + rect.top() * stride + rect.left() * qsizetype(sizeof(QRgb));
-        for (int y = 0; y < rect.height(); ++y, row += stride)
+        auto* bits = const_cast<uchar*>(target.image->constBits());
+        for (const QRect& part : target.rects)
         {
-            if (rect.width() == 1)
-                *reinterpret_cast<QRgb*>(row) = pixel;
-            else
-                std::fill_n(reinterpret_cast<QRgb*>(row), rect.width(), pixel);
+            const QRect cut = Intersect(rect, part);
+            if (cut.isEmpty())
+                continue;
+            uchar* row = bits + cut.top() * target.stride + cut.left() * qsizetype(sizeof(QRgb));
+            if (cut.width() == 1)
+            {
+                for (int n = cut.height(); n > 0; --n, row += target.stride)
+                    *reinterpret_cast<QRgb*>(row) = target.pixel;
+                continue;
+            }
+            for (int n = cut.height(); n > 0; --n, row += target.stride)
+                std::fill_n(reinterpret_cast<QRgb*>(row), cut.width(), target.pixel);
         }
     }
 
@@ -705,20 +780,16 @@ struct CDC::Impl
         const bool horizontal = from.y() == to.y();
         if (!horizontal && from.x() != to.x())
             return false;
-        QPainter* p = Painter();
-        QImage* image = p ? DirectImage(*p) : nullptr;
-        if (!image)
-            return false;
-        UpdateShapeObjects();
-        if (!straightPen)
+        const DirectLines* target = Direct();
+        if (!target)
             return false;
         // The end point is left out.
         const int a = horizontal ? from.x() : from.y();
         const int b = horizontal ? to.x() : to.y();
         const int first = a < b ? a : b + 1;
         const int length = std::abs(b - a);
-        FillPixels(*image, horizontal ? QRect(first, from.y(), length, 1) : QRect(from.x(), first, 1, length),
-                   straightPixel);
+        FillPixels(*target,
+                   horizontal ? QRect(first, from.y(), length, 1) : QRect(from.x(), first, 1, length));
         return true;
     }
 

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -64,6 +66,47 @@ TEST(SeriePointArray, RefusesNonFinitePoints)
     EXPECT_TRUE(store.Insert({1.0, 2.0, 0}));
     EXPECT_EQ(store.GetCount(), 1u);
     EXPECT_EQ(store.GetYMax(), 2.0);
+}
+
+// The drawing bisects X only while this holds, so a wrong "yes" would draw a wrong line.
+TEST(SeriePointArray, KnowsWhetherXAscendsWhateverTheOrder)
+{
+    const struct
+    {
+        const char* name;
+        PointOrder order;
+        std::vector<std::pair<double, double>> points; // X, Y
+        bool ascending;
+    } cases[] = {
+        {"arrival, rising and equal X", PointOrder::None, {{1, 5}, {2, 1}, {2, 3}, {7, 0}}, true},
+        {"arrival, one step back", PointOrder::None, {{1, 5}, {3, 1}, {2, 3}, {7, 0}}, false},
+        {"by X, any arrival", PointOrder::AscendingX, {{4, 0}, {1, 0}, {3, 0}}, true},
+        {"by Y, X rising with Y", PointOrder::AscendingY, {{1, 1}, {3, 3}, {2, 2}}, true},
+        {"by Y, X falling in the middle", PointOrder::AscendingY, {{1, 1}, {3, 3}, {5, 2}}, false},
+        {"by Y, X falling at the front", PointOrder::AscendingY, {{1, 1}, {2, 0}}, false},
+    };
+    for (const auto& c : cases)
+    {
+        SeriePointArray store;
+        store.SetOrder(c.order);
+        for (const auto& [x, y] : c.points)
+            ASSERT_TRUE(store.Insert({x, y, 0}));
+        EXPECT_EQ(store.IsAscendingX(), c.ascending) << c.name;
+    }
+
+    SeriePointArray store;
+    store.SetOrder(PointOrder::None);
+    for (const double x : {3.0, 1.0, 2.0})
+        ASSERT_TRUE(store.Insert({x, 0.0, 0}));
+    EXPECT_FALSE(store.IsAscendingX());
+    store.SetOrder(PointOrder::AscendingX);
+    EXPECT_TRUE(store.IsAscendingX()) << "sorted again";
+    store.SetOrder(PointOrder::AscendingY);
+    EXPECT_TRUE(store.IsAscendingX()) << "equal Y keep their X order";
+    ASSERT_TRUE(store.Insert({0.0, 1.0, 0}));
+    EXPECT_FALSE(store.IsAscendingX());
+    store.Reset();
+    EXPECT_TRUE(store.IsAscendingX()) << "empty again";
 }
 
 TEST_F(SeriesFixture, AscendingOrderInsertsInPlaceAndKeepsEqualKeysInArrival)

@@ -438,6 +438,56 @@ TEST_F(MemoryDrawing, StraightLinesSkipAnExcludedHole)
     EXPECT_EQ(PixelsOf(kBlack), expected);
 }
 
+// Straight lines written into the image directly must notice every change
+// between two lines: the pen, its mode, the clip and a restored state.
+TEST_F(MemoryDrawing, StraightLinesFollowEachChangeOfPenModeAndClip)
+{
+    const auto row = [this](int y)
+    {
+        std::string pixels;
+        for (int x = 0; x < 12; ++x)
+            pixels += At(x, y) == kWhite ? '.' : At(x, y) == kRed ? 'r' : At(x, y) == kBlack ? 'b' : '?';
+        return pixels;
+    };
+    const auto line = [this](int y)
+    {
+        m_dc.MoveTo(0, y);
+        m_dc.LineTo(12, y);
+    };
+    line(0);
+    CPen red(PS_SOLID, 1, kRed);
+    CPen* old = m_dc.SelectObject(&red);
+    line(1);
+    const int saved = m_dc.SaveDC();
+    m_dc.IntersectClipRect(2, 0, 6, 30);
+    line(2);
+    m_dc.ExcludeClipRect(3, 0, 4, 30);
+    line(3);
+    ASSERT_TRUE(m_dc.RestoreDC(saved));
+    line(4);
+    m_dc.SetROP2(R2_NOP);
+    line(5);
+    m_dc.SetROP2(R2_BLACK);
+    line(6);
+    m_dc.SetROP2(R2_COPYPEN);
+    CPen dotted(PS_DOT, 1, kRed);
+    m_dc.SelectObject(&dotted);
+    line(7);
+    m_dc.SelectObject(old);
+    line(8);
+
+    EXPECT_EQ(row(0), "bbbbbbbbbbbb");
+    EXPECT_EQ(row(1), "rrrrrrrrrrrr");
+    EXPECT_EQ(row(2), "..rrrr......");
+    EXPECT_EQ(row(3), "..r.rr......");
+    EXPECT_EQ(row(4), "rrrrrrrrrrrr");
+    EXPECT_EQ(row(5), "............");
+    EXPECT_EQ(row(6), "bbbbbbbbbbbb");
+    EXPECT_NE(row(7), "rrrrrrrrrrrr") << "dotted";
+    EXPECT_NE(row(7).find('r'), std::string::npos);
+    EXPECT_EQ(row(8), "bbbbbbbbbbbb");
+}
+
 TEST_F(MemoryDrawing, BlitsCopyStretchAndBlend)
 {
     CDC source;
