@@ -48,6 +48,7 @@ CLumivaneApp* GetLumivaneApp()
 
 CLumivaneApp::CLumivaneApp()
     : CWinAppEx(TRUE)
+    , m_r4Data([this] { return TakeCurrentProject(); }, &PostRefreshViews)
 {
     m_pszAppName = u"Quorvik Ondalis";
     (void)CVEXLODll::Load();
@@ -59,6 +60,8 @@ CLumivaneApp::CLumivaneApp()
 
 CLumivaneApp::~CLumivaneApp()
 {
+    // The library's threads end before its code and this callback go.
+    CR4Extension::Stop(m_r4.GetModule());
     m_r4.GetModule().Free();
     SetCurrentProject(nullptr);
 }
@@ -157,8 +160,25 @@ void CLumivaneApp::SaveTranslations()
         ShowOwnerlessError(u"Failed to save language file.");
 }
 
+bool CLumivaneApp::ConfigureExtension(const CString& device)
+{
+    return CR4Extension::Configure(m_r4.GetModule(), device, this);
+}
+
+int CLumivaneApp::OnData(int channel, int flag, int /*ignored*/, double value)
+{
+    return m_r4Data.OnData(channel, flag, value);
+}
+
+int CLumivaneApp::OnStatus(const char16_t* text)
+{
+    return m_r4Data.OnStatus(text);
+}
+
 int CLumivaneApp::ExitInstance()
 {
+    // No R4 value or status arrives once the windows are gone.
+    CR4Extension::Stop(m_r4.GetModule());
     // A template file that failed to load is kept as it is unless the templates were changed since.
     (void)m_templateProject.Save(kTemplateFile);
     SaveTranslations();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/instrument/InstrumentDataCallback.h"
+#include "app/instrument/R4Extension.h"
 #include "core/lib/utils/DLLExtension.h"
 #include "gfx/VEXLODll.h"
 #include "model/Project.h"
@@ -10,9 +12,9 @@
 class CMainFrame;
 
 // The one application object: the current project (one counted reference), the machine templates, the
-// PDF library loader and the R4 extension library. It runs start-up and shutdown and opens project files
-// named on the command line, by the shell or dropped on the main window.
-class CLumivaneApp : public CWinAppEx, public CVEXLODll
+// PDF library loader and the R4 extension library, whose data callback it is. It runs start-up and shutdown
+// and opens project files named on the command line, by the shell or dropped on the main window.
+class CLumivaneApp : public CWinAppEx, public CVEXLODll, public IInstrumentDataCallback
 {
     DECLARE_DYNAMIC(CLumivaneApp)
     DECLARE_MESSAGE_MAP()
@@ -40,6 +42,12 @@ public:
 
     [[nodiscard]] CTemplateProject& GetTemplateProject() { return m_templateProject; }
     [[nodiscard]] bool IsR4Loaded() const { return m_r4.IsLoaded(); }
+    // Gives the R4 library the device and this application as its data callback; false when the library
+    // lacks its configuration entry.
+    [[nodiscard]] bool ConfigureExtension(const CString& device);
+    // The R4 library's calls, on any of its threads.
+    int OnData(int channel, int flag, int ignored, double value) override;
+    int OnStatus(const char16_t* text) override;
     [[nodiscard]] bool TemplatesLoaded() const { return m_templatesLoaded; }
 
     // The stored visual-look command id.
@@ -54,6 +62,7 @@ private:
     CProject* m_pProject = nullptr;
     CTemplateProject m_templateProject;
     lib::utils::CDLLExtension m_r4;
+    CR4Extension m_r4Data;
     bool m_templatesLoaded = false;
 };
 

@@ -83,6 +83,8 @@ protected:
     void InitializeRibbon();
     BOOL CreateOutlookBar();
     void InstallAccelerators();
+    // With the R4 extension library present: asks for its device and configures it.
+    void SelectR4Device();
 
 private:
     [[nodiscard]] CProject* GetProject() const;
