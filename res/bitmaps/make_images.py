@@ -167,6 +167,45 @@ def masked_strip(name, cells, size):
     canvas.save(os.path.join(HERE, name))
 
 
+def trend_toolbar(name):
+    """The trend view's buttons, 32 x 32: print, PDF export, then day, week, month, year and all data."""
+    s = 32
+    canvas = Canvas(7 * s, s, (0, 0, 0, 0))
+    dark = (0x30, 0x30, 0x30, 255)
+    blue = rgba(PALETTE[0])
+    white = (255, 255, 255, 255)
+    # Print: a printer body with a sheet coming out of it.
+    canvas.rect(8, 4, 24, 12, white)
+    canvas.rect(4, 12, 28, 24, dark)
+    canvas.rect(8, 20, 24, 29, white)
+    canvas.line(10, 24, 21, 24, dark)
+    # PDF export: a page with a folded corner and a red band.
+    ox = s
+    canvas.rect(ox + 7, 3, ox + 25, 29, white)
+    canvas.line(ox + 7, 3, ox + 7, 28, dark)
+    canvas.line(ox + 7, 28, ox + 25, 28, dark)
+    canvas.line(ox + 25, 9, ox + 25, 28, dark)
+    canvas.line(ox + 7, 3, ox + 19, 3, dark)
+    canvas.line(ox + 19, 3, ox + 25, 9, dark)
+    canvas.rect(ox + 9, 15, ox + 24, 21, rgba(PALETTE[3]))
+    # Ranges: a calendar sheet with one to four filled rows, and a trend line for all data.
+    for i in range(5):
+        ox = (i + 2) * s
+        canvas.rect(ox + 4, 6, ox + 28, 28, white)
+        canvas.rect(ox + 4, 6, ox + 28, 11, blue)
+        canvas.line(ox + 4, 27, ox + 27, 27, dark)
+        canvas.line(ox + 4, 6, ox + 4, 27, dark)
+        canvas.line(ox + 27, 6, ox + 27, 27, dark)
+        if i < 4:
+            for row in range(i + 1):
+                canvas.rect(ox + 7, 13 + row * 4, ox + 25, 15 + row * 4, rgba(PALETTE[2]))
+        else:
+            for x in range(6, 26):
+                y = 24 - round((x - 6) * 10 / 20 + 2 * math.sin(x))
+                canvas.rect(ox + x, y, ox + x + 1, y + 2, rgba(PALETTE[3]))
+    canvas.save(os.path.join(HERE, name))
+
+
 def main():
     strip("110.png", 16, 16)
     strip("112.png", 1, 32)
@@ -175,6 +214,7 @@ def main():
     strip("115.png", 16, 16)
     strip("321.png", 16, 32)
     strip("325.png", 8, 32)
+    trend_toolbar("313.png")
     strip("375.png", 4, 32)
     flags("376.png")
     tree_images("318.png")

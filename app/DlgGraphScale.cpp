@@ -1,0 +1,104 @@
+#include "app/DlgGraphScale.h"
+
+#include "app/DialogTexts.h"
+#include "model/Units.h"
+
+namespace
+{
+
+bool IsBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+bool IsDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// Where the leading number of a text ends, as the unit reader sees it: blanks, a sign, digits with one
+// decimal separator, and the blanks after them.
+int NumberEnd(const CString& text)
+{
+    const int length = text.GetLength();
+    int pos = 0;
+    while (pos < length && IsBlank(text[pos]))
+        ++pos;
+    if (pos < length && (text[pos] == u'-' || text[pos] == u'+'))
+        ++pos;
+    bool separatorSeen = false;
+    for (; pos < length; ++pos)
+    {
+        const char16_t c = text[pos];
+        if (IsDigit(c))
+            continue;
+        if ((c == u'.' || c == u',') && !separatorSeen)
+        {
+            separatorSeen = true;
+            continue;
+        }
+        break;
+    }
+    while (pos < length && IsBlank(text[pos]))
+        ++pos;
+    return pos;
+}
+
+} // namespace
+
+CDlgGraphScale::CDlgGraphScale(double maximum, double minimum, int32_t unitId, CWnd* parent)
+    : CBaseDialog(IDD, parent)
+    , m_dMaximum(maximum)
+    , m_dMinimum(minimum)
+    , m_nUnit(unitId)
+{
+}
+
+BOOL CDlgGraphScale::OnInitDialog()
+{
+    CBaseDialog::OnInitDialog();
+    ApplyDialogTexts(*this, {{0, u"T_SELECT_Y_SCALE", u"Select Y scale"},
+                             {IDC_MINIMUM_LABEL, u"T_MIN", u"Min"},
+                             {IDC_MAXIMUM_LABEL, u"T_MAX", u"Max"},
+                             {IDOK, u"T_OK", u"OK"},
+                             {IDCANCEL, u"T_CANCEL", u"Cancel"}});
+    m_shownMinimum = FormatValueWithUnitName(m_nUnit, m_dMinimum);
+    m_shownMaximum = FormatValueWithUnitName(m_nUnit, m_dMaximum);
+    SetDlgItemText(IDC_MINIMUM, m_shownMinimum);
+    SetDlgItemText(IDC_MAXIMUM, m_shownMaximum);
+    return TRUE;
+}
+
+void CDlgGraphScale::OnOK()
+{
+    m_bChanged = false;
+    m_dMinimum = ReadValue(IDC_MINIMUM, m_shownMinimum, m_dMinimum);
+    m_dMaximum = ReadValue(IDC_MAXIMUM, m_shownMaximum, m_dMaximum);
+    CBaseDialog::OnOK();
+}
+
+double CDlgGraphScale::ReadValue(int id, const CString& shown, double value)
+{
+    CString text;
+    GetDlgItemText(id, text);
+    // The text shown rounds the value to six decimals: taken back unchanged, it keeps the value exact.
+    if (text == shown)
+        return value;
+    m_bChanged = true;
+    return ParseScaleValue(text, m_nUnit);
+}
+
+double CDlgGraphScale::ParseScaleValue(const CString& text, int32_t unitId)
+{
+    const int end = NumberEnd(text);
+    const double number = ParseValueWithUnit(text.Left(end));
+    const CString name = text.Mid(end);
+    // The shown values are already in the trend's unit: its own name scales nothing.
+    if (name.IsEmpty() || name == GetUnitName(unitId))
+        return number;
+    const double named = GetUnitFactorByName(name);
+    if (named == 0.0)
+        return 0.0;
+    const SUnitInfo* shown = FindUnitById(unitId);
+    return number * (shown != nullptr ? shown->factor : 1.0) / named;
+}
