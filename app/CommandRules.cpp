@@ -3,6 +3,7 @@
 #include "app/Resource.h"
 #include "model/MeasurementGroupNode.h"
 #include "model/Project.h"
+#include "platform/ui/WinApp.h"
 
 namespace
 {
@@ -65,6 +66,8 @@ bool IsTreeCommandEnabled(UINT commandId, const CTreeSelection& s)
     case ID_PROPERTIES:
         return s.hasItem && IsOneOf(s.itemKind, {ITEM_MACHINE, ITEM_GROUP, ITEM_VIBRATION, ITEM_TEMPERATURE});
     case ID_SORT_STORAGE_SLOTS:
+    case ID_FILE_SAVE:
+    case ID_FILE_SAVE_AS:
         return s.hasProject;
     default:
         return true;

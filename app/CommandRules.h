@@ -15,5 +15,6 @@ struct CTreeSelection
     bool hasProject = false;
 };
 
-// Whether a tree command is enabled for the selection; commands that do not depend on it answer true.
+// Whether a command is enabled for the selection and the open project; commands that depend on
+// neither answer true.
 [[nodiscard]] bool IsTreeCommandEnabled(UINT commandId, const CTreeSelection& selection);

@@ -4,7 +4,6 @@
 #include "app/DlgPropertiesMachine.h"
 #include "app/DlgPropertiesTemperature.h"
 #include "app/DlgPropertiesVibration.h"
-#include "app/DlgSelectR4Device.h"
 #include "app/DlgSortStorageSlots.h"
 #include "app/LumivaneApp.h"
 #include "app/LumivaneDoc.h"
@@ -73,6 +72,8 @@ ON_COMMAND(ID_FILE_NEW, &CMainFrame::OnFileNew)
 ON_COMMAND(ID_FILE_OPEN, &CMainFrame::OnFileOpen)
 ON_COMMAND(ID_FILE_SAVE, &CMainFrame::OnFileSave)
 ON_COMMAND(ID_FILE_SAVE_AS, &CMainFrame::OnFileSaveAs)
+ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, &CMainFrame::OnUpdateTreeCommand)
+ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS, &CMainFrame::OnUpdateTreeCommand)
 ON_COMMAND(ID_REMOVE, &CMainFrame::OnRemove)
 ON_COMMAND(ID_EXPORT_DATA, &CMainFrame::OnExportData)
 ON_COMMAND(ID_EMPTY_COMMAND, &CMainFrame::OnEmptyCommand)
@@ -161,23 +162,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
     OnUpdateFrameTitle(TRUE);
     Invalidate();
     InstallAccelerators();
-    SelectR4Device();
+    // The R4 device selection belongs to the R4 extension, which this build does not carry yet.
     SetTimer(ID_STARTUP_TIMER, kStartupTimerMs);
     return 0;
-}
-
-void CMainFrame::SelectR4Device()
-{
-    CLumivaneApp* app = GetLumivaneApp();
-    if (app == nullptr || !app->IsR4Loaded())
-        return;
-    CDlgSelectR4Device dialog(this);
-    (void)dialog.DoModal();
-    const CString device = dialog.GetDevice();
-    if (device.IsEmpty())
-        return;
-    const bool configured = app->ConfigureExtension(device);
-    (void)MessageBox(configured ? u"R4 extension loaded" : u"R4 extension failed", u"", MB_OK);
 }
 
 void CMainFrame::InstallAccelerators()

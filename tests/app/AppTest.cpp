@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "app/CommandRules.h"
 #include "app/LumivaneDoc.h"
 #include "app/Resource.h"
 #include "core/lib/translate/TranslateController.h"
@@ -346,6 +347,24 @@ TEST_F(AppTest, LanguageGalleryHoldsOneItemPerLanguageInTheControllersOrder)
 
 namespace
 {
+
+TEST_F(AppTest, CommandsThatNeedAProjectAreDisabledWithoutOneAndDoNothingWhenSentAllTheSame)
+{
+    Start();
+    m_prompt.Clear();
+    const UINT commands[] = {ID_SORT_STORAGE_SLOTS, ID_FILE_SAVE, ID_FILE_SAVE_AS};
+    for (const UINT id : commands)
+    {
+        EXPECT_FALSE(Frame().TranslateAcceleratorCommand(id)) << id;
+        // As the tree's context menu sends them, without looking at the states.
+        Frame().SendMessage(WM_COMMAND, id);
+        EXPECT_TRUE(m_prompt.GetAsked().empty()) << id;
+    }
+    Frame().SendMessage(WM_COMMAND, ID_FILE_NEW);
+    ASSERT_NE(Project(), nullptr);
+    for (const UINT id : commands)
+        EXPECT_TRUE(IsTreeCommandEnabled(id, Frame().GetTreeSelection())) << id;
+}
 
 TEST_F(AppTest, CtrlNStartsANewProject)
 {

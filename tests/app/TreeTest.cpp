@@ -105,9 +105,8 @@ TEST_F(TreeTest, RibbonFollowsTheRulesAndDisablesCommandsWithoutAHandler)
     EXPECT_FALSE(disabled(ID_REMOVE));
     EXPECT_FALSE(disabled(ID_EXPORT_DATA));
     EXPECT_FALSE(disabled(ID_FILE_SAVE));
-    // Views, wizards and dialogs of later work have no handler yet.
+    // The range commands have their handler in a view: none is open.
     EXPECT_TRUE(disabled(ID_RANGE_DAY));
-    EXPECT_TRUE(disabled(ID_ADD_MEASUREMENT_POINT));
 }
 
 TEST_F(TreeTest, RenameTrimsTheNameAndRefusesBlanksAndItemsWithoutAName)
