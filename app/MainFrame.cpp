@@ -4,6 +4,7 @@
 #include "app/DlgPropertiesMachine.h"
 #include "app/DlgPropertiesTemperature.h"
 #include "app/DlgPropertiesVibration.h"
+#include "app/DlgSelectR4Device.h"
 #include "app/DlgSortStorageSlots.h"
 #include "app/LumivaneApp.h"
 #include "app/LumivaneDoc.h"
@@ -162,9 +163,23 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
     OnUpdateFrameTitle(TRUE);
     Invalidate();
     InstallAccelerators();
-    // The R4 device selection belongs to the R4 extension, which this build does not carry yet.
+    SelectR4Device();
     SetTimer(ID_STARTUP_TIMER, kStartupTimerMs);
     return 0;
+}
+
+void CMainFrame::SelectR4Device()
+{
+    CLumivaneApp* app = GetLumivaneApp();
+    if (app == nullptr || !app->IsR4Loaded())
+        return;
+    CDlgSelectR4Device dialog(this);
+    (void)dialog.DoModal();
+    const CString device = dialog.GetDevice();
+    if (device.IsEmpty())
+        return;
+    const bool configured = app->ConfigureExtension(device);
+    (void)MessageBox(configured ? u"R4 extension loaded" : u"R4 extension failed", u"", MB_OK);
 }
 
 void CMainFrame::InstallAccelerators()
