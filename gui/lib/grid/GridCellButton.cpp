@@ -67,7 +67,7 @@ CString CGridCellButton::GetButtonText() const
 
 void CGridCellButton::InvalidateCell() const
 {
-    const CGridCtrl* grid = GetGrid();
+    CGridCtrl* grid = GetGrid();
     if (grid == nullptr || grid->m_hWnd == nullptr || m_rect.IsRectEmpty())
     {
         return;
@@ -75,7 +75,7 @@ void CGridCellButton::InvalidateCell() const
     CRect rect = m_rect;
     rect.right++;
     rect.bottom++;
-    const_cast<CGridCtrl*>(grid)->InvalidateRect(&rect, TRUE);
+    grid->InvalidateRect(&rect, TRUE);
 }
 
 bool CGridCellButton::CanPress(CPoint point) const

@@ -162,7 +162,7 @@ int CGridCtrl::OnCreate(LPCREATESTRUCT cs)
 
 // Rows and columns.
 
-CGridCtrl::CCellPtr CGridCtrl::NewCell(int row, int col) const
+CGridCtrl::CCellPtr CGridCtrl::NewCell(int row, int col)
 {
     CCellPtr cell(dynamic_cast<CGridCellBase*>(m_pRtcDefault->CreateObject()));
     if (!cell)
@@ -172,7 +172,7 @@ CGridCtrl::CCellPtr CGridCtrl::NewCell(int row, int col) const
     const bool fixedRow = row < m_nFixedRows;
     const bool fixedCol = col < m_nFixedCols;
     const CGridCellBase* defaultCell = GetDefaultCell(fixedRow, fixedCol);
-    cell->SetGrid(const_cast<CGridCtrl*>(this));
+    cell->SetGrid(this);
     cell->SetFormat(defaultCell->GetFormat());
     cell->SetMargin(defaultCell->GetMargin());
     cell->SetState(PlaceBits(fixedRow, fixedCol));

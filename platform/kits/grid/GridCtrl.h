@@ -180,7 +180,7 @@ private:
     using CCellPtr = std::unique_ptr<CGridCellBase>;
     using CRow = std::vector<CCellPtr>;
 
-    CCellPtr NewCell(int row, int col) const;
+    CCellPtr NewCell(int row, int col);
     void UpdateCellPlace(int row, int col);
     void UpdateFixedStates();
     void ClearHover();

@@ -251,6 +251,41 @@ TEST_F(GridCtrlTest, InPlaceEditPutsItsTextIntoTheCellBeforeTheEndHook)
     }
 }
 
+TEST_F(GridCtrlTest, KeysScrollBarAndDoubleClickMoveTheFocusAndStartEditing)
+{
+    platform::ui::testing::Click(grid.m_hWnd, POINT{70, 30});
+    PumpEvents();
+    ASSERT_EQ(grid.GetFocusCell(), CCellID(1, 1));
+    struct Case
+    {
+        Qt::Key key;
+        CCellID focus;
+    };
+    for (const Case c : {Case{Qt::Key_Down, {2, 1}}, Case{Qt::Key_Right, {2, 2}}, Case{Qt::Key_Left, {2, 1}},
+                         Case{Qt::Key_Left, {2, 1}}, Case{Qt::Key_Up, {1, 1}}, Case{Qt::Key_Up, {1, 1}}})
+    {
+        platform::ui::testing::SendKey(grid.m_hWnd, c.key);
+        PumpEvents();
+        EXPECT_EQ(grid.GetFocusCell(), c.focus) << c.key;
+    }
+    platform::ui::testing::SendKey(grid.m_hWnd, Qt::Key_F2);
+    PumpEvents();
+    EXPECT_TRUE(grid.IsEditing());
+    grid.EndEditing(TRUE);
+
+    platform::ui::testing::DoubleClick(grid.m_hWnd, POINT{170, 70});
+    PumpEvents();
+    EXPECT_TRUE(grid.IsEditing());
+    EXPECT_EQ(grid.GetFocusCell(), CCellID(3, 3));
+    grid.EndEditing(TRUE);
+
+    grid.SetRowCount(40);
+    grid.SendMessage(WM_VSCROLL, SB_LINEDOWN);
+    EXPECT_EQ(grid.GetTopleftNonFixedCell(), CCellID(2, 1));
+    grid.SendMessage(WM_VSCROLL, SB_TOP);
+    EXPECT_EQ(grid.GetTopleftNonFixedCell(), CCellID(1, 1));
+}
+
 TEST_F(GridCtrlTest, OnlyEditableWritableDataCellsOpenAnEdit)
 {
     grid.SetItemState(3, 2, lib::mfcgridctrl::GVIS_READONLY);
