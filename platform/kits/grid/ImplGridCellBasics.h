@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/String.h"
+#include "platform/kits/grid/GridCellBase.h"
 #include "platform/ui/GdiObject.h"
 #include "platform/ui/GlobalData.h"
 
