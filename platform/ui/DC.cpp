@@ -142,6 +142,56 @@ QLineF GdiLine(QPoint from, QPoint to)
     return QLineF(QPointF(to) + step, QPointF(from) + step);
 }
 
+// The pixels the painter's one-pixel cosmetic pen covers along a line that
+// lies inside the clip, without antialiasing: the same fixed-point walk, in
+// 26.6 coordinates with a 16.16 step, one pixel per row or column of the
+// major direction, the end of larger coordinate left out.
+template <typename Plot>
+void WalkCosmeticLine(const QLineF& line, Plot&& plot)
+{
+    const auto fixed = [](double v) { return static_cast<int>(v * 64.0); };
+    int x1 = fixed(line.x1());
+    int y1 = fixed(line.y1());
+    int x2 = fixed(line.x2());
+    int y2 = fixed(line.y2());
+    const auto step = [](int minor, int major)
+    { return static_cast<int>((static_cast<long long>(minor) << 16) / major); };
+    if (std::abs(x2 - x1) < std::abs(y2 - y1))
+    {
+        if (y1 > y2)
+        {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+        }
+        const int xinc = step(x2 - x1, y2 - y1);
+        int y = (y1 + 32) >> 6;
+        const int ys = (y2 + 32) >> 6;
+        if (y == ys)
+            return;
+        const int round = xinc > 0 ? 32 : 0;
+        int x = x1 * (1 << 10) + (((y * (1 << 6)) + round - y1) * xinc >> 6);
+        for (; y < ys; ++y, x += xinc)
+            plot(x >> 16, y);
+        return;
+    }
+    if (x1 > x2)
+    {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    if (x1 == x2)
+        return;
+    const int yinc = step(y2 - y1, x2 - x1);
+    int x = (x1 + 32) >> 6;
+    const int xs = (x2 + 32) >> 6;
+    if (x == xs)
+        return;
+    const int round = yinc > 0 ? 32 : 0;
+    int y = y1 * (1 << 10) + (((x * (1 << 6)) + round - x1) * yinc >> 6);
+    for (; x < xs; ++x, y += yinc)
+        plot(x, y >> 16);
+}
+
 // A copy of the image with every alpha byte 0xFF: what a copy onto the screen or paper shows.
 QImage Opaque(const QImage& image)
 {
@@ -262,6 +312,7 @@ struct CDC::Impl
         QRgb pixel = 0;
         qsizetype stride = 0;
         std::vector<QRect> rects; // the clip inside the image
+        QRect bounds;             // of the rectangles
     };
     std::optional<DirectKey> directKey;
     DirectLines direct;
@@ -735,6 +786,9 @@ struct CDC::Impl
                     direct.rects.push_back(inside);
             }
         }
+        direct.bounds = QRect();
+        for (const QRect& part : direct.rects)
+            direct.bounds |= part;
         direct.image = image;
         direct.pixel = straightPixel;
         direct.stride = image->bytesPerLine();
@@ -771,18 +825,20 @@ struct CDC::Impl
         }
     }
 
-    // A solid one-pixel line along a row or a column covers a rectangle of
-    // pixels: onto a 32-bit image it is filled directly, the same pixels the
-    // painter strokes at a fraction of its per-line cost. False when the line
-    // must be stroked; from != to.
-    bool DrawStraightLine(QPoint from, QPoint to)
+    // A solid one-pixel line onto a 32-bit image is written directly, the
+    // same pixels the painter strokes at a fraction of its per-line cost:
+    // along a row or a column it covers a rectangle of pixels; a slanted line
+    // is walked as the painter walks it when it lies inside the clip's bounds.
+    // False when the line must be stroked; from != to.
+    bool DrawDirectLine(QPoint from, QPoint to)
     {
         const bool horizontal = from.y() == to.y();
-        if (!horizontal && from.x() != to.x())
-            return false;
+        const bool vertical = from.x() == to.x();
         const DirectLines* target = Direct();
         if (!target)
             return false;
+        if (!horizontal && !vertical)
+            return DrawSlantedLine(*target, from, to);
         // The end point is left out.
         const int a = horizontal ? from.x() : from.y();
         const int b = horizontal ? to.x() : to.y();
@@ -790,6 +846,38 @@ struct CDC::Impl
         const int length = std::abs(b - a);
         FillPixels(*target,
                    horizontal ? QRect(first, from.y(), length, 1) : QRect(from.x(), first, 1, length));
+        return true;
+    }
+
+    static bool DrawSlantedLine(const DirectLines& target, QPoint from, QPoint to)
+    {
+        const QLineF line = GdiLine(from, to);
+        // Inside the bounds the painter neither cuts the line nor skips a pixel.
+        const QRectF bounds(target.bounds);
+        const auto inside = [&bounds](const QPointF& p)
+        {
+            return p.x() >= bounds.left() && p.x() <= bounds.right() && p.y() >= bounds.top() &&
+                   p.y() <= bounds.bottom();
+        };
+        if (target.bounds.isEmpty() || !inside(line.p1()) || !inside(line.p2()))
+            return false;
+        auto* bits = const_cast<uchar*>(target.image->constBits());
+        const qsizetype stride = target.stride;
+        const QRgb pixel = target.pixel;
+        const QRect box = QRect(from, to).normalized().adjusted(-1, -1, 1, 1);
+        const QRect* single = nullptr;
+        for (const QRect& part : target.rects)
+            if (part.contains(box))
+                single = &part;
+        WalkCosmeticLine(line,
+                         [&](int x, int y)
+                         {
+                             if (!single && !std::any_of(target.rects.begin(), target.rects.end(),
+                                                         [x, y](const QRect& r) { return r.contains(x, y); }))
+                                 return;
+                             *reinterpret_cast<QRgb*>(bits + y * stride + x * qsizetype(sizeof(QRgb))) =
+                                 pixel;
+                         });
         return true;
     }
 
@@ -1659,7 +1747,7 @@ BOOL CDC::LineTo(int x, int y)
     }
     if (!m_hDC)
         return FALSE;
-    if (from == to || (d.state.rop2 != R2_NOP && d.DrawStraightLine(from, to)))
+    if (from == to || (d.state.rop2 != R2_NOP && d.DrawDirectLine(from, to)))
         return TRUE;
     if (QPainter* p = d.PrepareShape())
         p->drawLine(GdiLine(from, to));
@@ -1715,7 +1803,7 @@ BOOL CDC::Polyline(const POINT* points, int count)
     {
         const QPoint from = polygon[i - 1];
         const QPoint to = polygon[i];
-        if (from != to && !d.DrawStraightLine(from, to))
+        if (from != to && !d.DrawDirectLine(from, to))
             lines.push_back(GdiLine(from, to));
     }
     p->drawLines(lines.data(), static_cast<int>(lines.size()));

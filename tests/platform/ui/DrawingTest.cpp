@@ -488,6 +488,65 @@ TEST_F(MemoryDrawing, StraightLinesFollowEachChangeOfPenModeAndClip)
     EXPECT_EQ(row(8), "bbbbbbbbbbbb");
 }
 
+// Slanted lines are written straight into 32-bit images; onto a 24-bit image
+// the painter strokes them. Both must give the same pixels for every
+// direction and length, across a hole in the clip and past its edges.
+TEST(DirectDrawing, SlantedLinesMatchThePaintersOwn)
+{
+    constexpr int Size = 48;
+    const auto draw =
+        [](QImage::Format format, const std::vector<std::pair<QPoint, QPoint>>& lines, bool holed)
+    {
+        std::vector<QImage> images;
+        for (const auto& [from, to] : lines)
+        {
+            QImage image(Size, Size, format);
+            image.fill(Qt::white);
+            CDC dc;
+            EXPECT_TRUE(dc.AttachDevice(&image, false));
+            if (holed)
+            {
+                dc.IntersectClipRect(4, 6, 42, 40);
+                dc.ExcludeClipRect(20, 18, 27, 25);
+            }
+            dc.MoveTo(from.x(), from.y());
+            dc.LineTo(to.x(), to.y());
+            dc.DeleteDC();
+            images.push_back(image.convertToFormat(QImage::Format_RGB32));
+        }
+        return images;
+    };
+    std::vector<std::pair<QPoint, QPoint>> lines;
+    for (int x = 0; x < Size; x += 1)
+        for (int y = 0; y < Size; y += 3)
+            lines.emplace_back(QPoint(23, 22), QPoint(x, y));
+    unsigned seed = 7;
+    const auto next = [&seed]
+    {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % (Size + 8)) - 4;
+    };
+    for (int i = 0; i < 400; ++i)
+    {
+        const QPoint from(next(), next());
+        lines.emplace_back(from, QPoint(next(), next()));
+    }
+    for (const bool holed : {false, true})
+    {
+        const std::vector<QImage> direct = draw(QImage::Format_RGB32, lines, holed);
+        const std::vector<QImage> stroked = draw(QImage::Format_RGB888, lines, holed);
+        int different = 0;
+        for (size_t i = 0; i < lines.size(); ++i)
+        {
+            if (direct[i] == stroked[i] || ++different > 5)
+                continue;
+            ADD_FAILURE() << (holed ? "clipped " : "") << lines[i].first.x() << "," << lines[i].first.y()
+                          << " -> " << lines[i].second.x() << "," << lines[i].second.y();
+        }
+        EXPECT_EQ(different, 0);
+    }
+}
+
 TEST_F(MemoryDrawing, BlitsCopyStretchAndBlend)
 {
     CDC source;
