@@ -12,8 +12,10 @@
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WindowStyles.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QImage>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -376,6 +378,15 @@ TEST_F(PrintOutTest, RoutePlanExportsAndPrintsPagesWithLogoAndFooterButRefusesTh
         EXPECT_FALSE(text.contains("Pump envelope"));
         EXPECT_TRUE(text.contains("Printed from Quorvik Ondalis (" + today)) << text.constData();
     }
+    // On the A4 page of the export the body starts 15 mm from the left edge.
+    const QByteArray boxes =
+        RunTool(QStringLiteral("pdftotext"),
+                {"-bbox", QString::fromStdString(m_folder.Path("route.pdf").string()), "-"});
+    const int word = boxes.indexOf(">Machine<");
+    ASSERT_GT(word, 0) << boxes.constData();
+    const int attribute = boxes.lastIndexOf("xMin=\"", word);
+    ASSERT_GT(attribute, 0);
+    EXPECT_NEAR(boxes.mid(attribute + 6, 12).split('"').front().toDouble(), 15.0 * 72.0 / 25.4, 1.5);
 }
 
 TEST_F(PrintOutTest, LongRoutePlanBreaksOverPagesWithAFooterOnEach)
@@ -500,8 +511,10 @@ TEST_F(PrintOutTest, BalancingReportShowsResultsSetupTrialsAndMarksTheReducedAng
     EXPECT_FLOAT_EQ(surface.circles[0].size, 4.0f);
     EXPECT_EQ(surface.circles[0].brush & 0xFFFFFF, 0x00FF00u);
 
-    // The report reaches below its last line of results.
-    EXPECT_GT(view->GetReportHeightMm(), 0.0);
+    // The write position ends below the last line of results, which reach further down than the diagram.
+    lib::gfx::CGFXPoint end;
+    surface.GetOrigin(end);
+    EXPECT_NEAR(end.y, surface.texts.back().y + 6.0f, 0.01f);
 }
 
 TEST_F(PrintOutTest, BalancingReportWithoutPointsSaysSoAndDrawsNoDiagram)
@@ -515,6 +528,52 @@ TEST_F(PrintOutTest, BalancingReportWithoutPointsSaysSoAndDrawsNoDiagram)
               (std::vector<std::string>{"Balancing report [Empty run]", "", "No data available"}));
     EXPECT_TRUE(surface.bitmaps.empty());
     EXPECT_TRUE(surface.circles.empty());
+}
+
+TEST_F(PrintOutTest, BalancingReportHasAPrintPreviewOfOnePage)
+{
+    StartWith(RouteProjectFile());
+    CBalanceReportView* view = OpenBalanceReport(u"Rotor run");
+    ASSERT_NE(view, nullptr);
+    int pages = -1;
+    platform::ui::testing::RunWhenModal(
+        [&pages]
+        {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* preview = modal != nullptr ? modal->findChild<QPrintPreviewWidget*>() : nullptr)
+            {
+                preview->updatePreview();
+                pages = preview->pageCount();
+            }
+            if (modal != nullptr)
+                modal->close();
+        });
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    EXPECT_EQ(pages, 1);
+}
+
+TEST_F(PrintOutTest, RemovingANodeClosesThePrintOutsOfItAndBelowItOnly)
+{
+    StartWith(RouteProjectFile());
+    ASSERT_NE(OpenRoutePlan(u"Machine A"), nullptr);
+    ASSERT_NE(OpenBalanceReport(u"Rotor run"), nullptr);
+    const auto remove = [this](const CString& item)
+    {
+        Tree().SelectItem(FindItem(item));
+        m_prompt.PushAnswer(IDYES);
+        Frame().SendMessage(WM_COMMAND, ID_REMOVE);
+        PumpEvents();
+    };
+    // A node below the route plan's node leaves the plan open; it lists what is left at its next drawing.
+    remove(u"Pump");
+    ASSERT_EQ(Frame().GetAllDocuments().size(), 2u);
+    CRecordingGFX surface;
+    OpenedView<CMachinePrintoutView>()->RenderReport(&surface);
+    EXPECT_EQ(surface.texts.at(3).text, "3. Bearing (Temperature)");
+
+    remove(u"Plant");
+    EXPECT_EQ(OpenedView<CMachinePrintoutView>(), nullptr);
+    EXPECT_NE(OpenedView<CBalanceReportView>(), nullptr);
 }
 
 TEST(BalanceReportAngle, WholeTurnsComeOffAndTheMarkerRunsCounterClockwiseFromTheTop)
