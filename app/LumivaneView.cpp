@@ -252,22 +252,8 @@ void CLumivaneView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject)
     switch (hint)
     {
     case UPDATE_HINT_SHOW_NODE:
-    {
-        // A second window of a document (New Window) shows the document's node.
-        if (node == nullptr && document != nullptr)
-            node = document->GetNode();
-        const bool hadNode = m_pNode != nullptr;
-        if (hadNode && node != m_pNode)
-        {
-            m_nShownCount = 0;
-            RemoveAllPoints();
-        }
-        m_pNode = node;
-        LoadNodeData();
-        if (!hadNode)
-            OnRangeAll();
+        ShowNode(node);
         break;
-    }
     case UPDATE_HINT_NODE_REMOVED:
         // The frame closes the document once every view has been told.
         if (m_pNode != nullptr && node != nullptr && node->IsSelfOrAncestorOf(m_pNode))
@@ -279,6 +265,29 @@ void CLumivaneView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject)
     default:
         break;
     }
+}
+
+void CLumivaneView::OnInitialUpdate()
+{
+    // The framework's first update names no node: a new document has none yet, a second window of a
+    // document (New Window) shows the document's node.
+    CView::OnUpdate(nullptr, UPDATE_HINT_SHOW_NODE, nullptr);
+    const CLumivaneDoc* document = GetLumivaneDoc();
+    ShowNode(document != nullptr ? document->GetNode() : nullptr);
+}
+
+void CLumivaneView::ShowNode(CMeasurementNode* node)
+{
+    const bool hadNode = m_pNode != nullptr;
+    if (hadNode && node != m_pNode)
+    {
+        m_nShownCount = 0;
+        RemoveAllPoints();
+    }
+    m_pNode = node;
+    LoadNodeData();
+    if (!hadNode)
+        OnRangeAll();
 }
 
 LRESULT CLumivaneView::OnReloadNodeData(WPARAM, LPARAM)

@@ -41,6 +41,7 @@ public:
     [[nodiscard]] uint64_t GetShownCount() const { return m_nShownCount; }
     [[nodiscard]] int32_t GetUnit() const { return m_nUnit; }
 
+    void OnInitialUpdate() override;
     void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
     void OnDraw(CDC* dc) override;
 
@@ -70,6 +71,8 @@ protected:
     void OnFileSaveAs();
 
 private:
+    // Hint 0: the node to show, which may be null.
+    void ShowNode(CMeasurementNode* node);
     void SetRange(const COleDateTime& minimum, const COleDateTime& maximum, DateTimeUnit unit, int step,
                   const CString& label);
     void SetTimeAxisStep(DateTimeUnit unit, int step, const CString& label);

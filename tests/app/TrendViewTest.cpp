@@ -186,6 +186,18 @@ TEST_F(TrendViewTest, AMeasurementOpensWithItsPointsInOrderItsLevelsAndItsUnit)
     // Neither an alarm high level that is not set nor the levels a temperature has not become 0.0.
     EXPECT_EQ(Levels(bearing), (std::vector<double>{LEVEL_NOT_SET, LEVEL_NOT_SET, 80.0, LEVEL_NOT_SET}));
 
+    // A second window of the document (New Window) shows the same node.
+    Frame().SendMessage(WM_COMMAND, ID_WINDOW_NEW);
+    PumpEvents();
+    CLumivaneDoc* bearingDocument = bearing.GetLumivaneDoc();
+    POSITION position = bearingDocument->GetFirstViewPosition();
+    (void)bearingDocument->GetNextView(position);
+    ASSERT_NE(position, nullptr);
+    auto* second = dynamic_cast<CLumivaneView*>(bearingDocument->GetNextView(position));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetNode(), bearing.GetNode());
+    EXPECT_EQ(Points(*second).size(), 2u);
+
     CLumivaneView& idle = OpenTrend(u"Idle");
     EXPECT_FALSE(idle.GetChart().IsWindowVisible());
     EXPECT_EQ(idle.GetLumivaneDoc()->GetTitle(), u"Measurement  [Idle]");
@@ -198,6 +210,7 @@ TEST_F(TrendViewTest, AMeasurementOpensWithItsPointsInOrderItsLevelsAndItsUnit)
     PumpEvents();
     ASSERT_EQ(Frame().GetAllDocuments().size(), 2u);
     EXPECT_EQ(Frame().GetAllDocuments()[0]->GetTitle(), u"Measurement  [Bearing]");
+    EXPECT_EQ(Frame().GetAllDocuments()[1]->GetTitle(), u"Measurement  [Idle]");
 }
 
 TEST_F(TrendViewTest, RangeButtonsReachTheActiveViewAndSetTheirRanges)
