@@ -4,9 +4,11 @@
 
 #include "model/TemperatureMeasurementNode.h"
 #include "model/VibrationMeasurementNode.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/testing/GuiTest.h"
 
 #include <QApplication>
+#include <QWidget>
 
 #include <functional>
 
@@ -82,13 +84,19 @@ protected:
         return control != nullptr && control->IsWindowEnabled();
     }
 
-    // The text of the modal window on top.
-    static CString ActiveModalCaption()
+    // The dialog that runs modally on top, or null.
+    static CDialog* ModalDialog()
     {
-        QWidget* modal = QApplication::activeModalWidget();
-        CString text;
-        if (CWnd* window = CWnd::FromHandle(modal))
-            window->GetWindowText(text);
-        return text;
+        if (auto* dialog =
+                dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(QApplication::activeModalWidget())))
+            return dialog;
+        CDialog* found = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+        {
+            if (auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(widget));
+                dialog != nullptr && widget->isVisible())
+                found = dialog;
+        }
+        return found;
     }
 };
