@@ -109,10 +109,12 @@ TEST_F(R4DriverTest, DeliversTheDeviceRecordsInOrderAndSkipsTheRest)
     m_device.Send("X 1 2 3\nD 2 0\nD 2 0 abc\nD 2 0 nan\nD 2 0 1e999\nD 2.5 0 1\nD 3 0 1 extra\n");
     m_device.Send("D 4 0 " + std::string(600, '7') + "\n");
     m_device.Send("S Gain set to 10\n");
+    // Not UTF-8: told all the same, whatever the bytes turn into.
+    m_device.Send("S \xC3\x28\xFF end\n");
     // A record split over two writes.
     m_device.Send("D 9 1 4");
     m_device.Send(".2\n");
-    ASSERT_TRUE(m_callback.WaitFor(3, 1));
+    ASSERT_TRUE(m_callback.WaitFor(3, 2));
 
     const std::vector<CRecordingCallback::SData> data = m_callback.Data();
     ASSERT_EQ(data.size(), 3u);
@@ -124,7 +126,10 @@ TEST_F(R4DriverTest, DeliversTheDeviceRecordsInOrderAndSkipsTheRest)
     EXPECT_EQ(data[1].value, -0.25);
     EXPECT_EQ(data[2].channel, 9);
     EXPECT_EQ(data[2].value, 4.2);
-    EXPECT_EQ(m_callback.Status(), std::vector<std::string>{"Gain set to 10"});
+    const std::vector<std::string> status = m_callback.Status();
+    ASSERT_EQ(status.size(), 2u);
+    EXPECT_EQ(status[0], "Gain set to 10");
+    EXPECT_NE(status[1].find(" end"), std::string::npos);
 }
 
 TEST_F(R4DriverTest, StopEndsTheDeliveryBeforeItReturns)
