@@ -220,8 +220,10 @@ void CChartCtrl::RenderScreen()
         m_memImage = QImage(client.Width(), client.Height(), QImage::Format_RGB32);
         if (m_memImage.isNull())
             return;
-        m_memPainter = std::make_unique<QPainter>(&m_memImage);
-        m_memDC = std::make_unique<CDC>(m_memPainter.get());
+        auto dc = std::make_unique<CDC>();
+        if (!dc->AttachDevice(&m_memImage, false))
+            return;
+        m_memDC = std::move(dc);
     }
     FillBackground(m_memDC.get(), client);
     CRect inner = client;
@@ -232,7 +234,6 @@ void CChartCtrl::RenderScreen()
 void CChartCtrl::ReleaseMemoryDC()
 {
     m_memDC.reset();
-    m_memPainter.reset();
     m_memImage = QImage();
 }
 

@@ -130,9 +130,8 @@ protected:
 
     int m_repaintCounter = 1;
     bool m_repaintPending = false;
-    // The off-screen bitmap: opaque, drawn through a device context over its painter.
+    // The off-screen bitmap: opaque, drawn through a device context that owns its painter.
     QImage m_memImage;
-    std::unique_ptr<QPainter> m_memPainter;
     std::unique_ptr<CDC> m_memDC;
     bool m_firstPaintDone = false;
     bool m_gradientOn = false;

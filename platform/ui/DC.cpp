@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPagedPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -273,6 +274,17 @@ struct CDC::Impl
     double fontScale = -1.0;
     QFont font;
     std::optional<QFontMetricsF> fontMetrics;
+    // Widths of texts by font, kept from one drawing to the next: axes
+    // measure the same labels every time. Few fonts, bounded, and emptied
+    // when the device changes.
+    struct MeasuredFont
+    {
+        LOGFONTW key{};
+        double scale = 0.0;
+        QHash<QString, double> advances;
+    };
+    std::vector<MeasuredFont> measured;
+    std::size_t measuring = 0; // the current font's, in measured
 
     struct ShapeKey
     {
@@ -333,6 +345,7 @@ struct CDC::Impl
         painter = nullptr;
         device = nullptr;
         fontScale = -1.0;
+        measured.clear();
         shapeKey = ShapeKey();
         directKey.reset();
         printing = false;
@@ -389,6 +402,7 @@ struct CDC::Impl
         EndPainter();
         device = bitmap ? &bitmap->m_image : nullptr;
         fontScale = -1.0;
+        measured.clear();
         if (bitmap)
         {
             bitmap->m_dc = &dc;
@@ -641,7 +655,38 @@ struct CDC::Impl
         fontScale = scale;
         font = MakeFont(lf, scale);
         fontMetrics.emplace(font, device);
+        Measure(lf, scale);
         return font;
+    }
+
+    void Measure(const LOGFONTW& lf, double scale)
+    {
+        constexpr std::size_t Fonts = 16;
+        for (measuring = 0; measuring < measured.size(); ++measuring)
+        {
+            const MeasuredFont& m = measured[measuring];
+            if (m.scale == scale && std::memcmp(&m.key, &lf, sizeof lf) == 0)
+                return;
+        }
+        if (measured.size() == Fonts)
+            measured.clear();
+        measured.push_back({lf, scale, {}});
+        measuring = measured.size() - 1;
+    }
+
+    // The width of a text in the current font.
+    double Advance(const QString& text)
+    {
+        constexpr qsizetype Texts = 512;
+        const QFontMetricsF& metrics = Metrics();
+        QHash<QString, double>& advances = measured[measuring].advances;
+        if (const auto found = advances.constFind(text); found != advances.constEnd())
+            return *found;
+        if (advances.size() == Texts)
+            advances.clear();
+        const double width = metrics.horizontalAdvance(text);
+        advances.insert(text, width);
+        return width;
     }
 
     const QFontMetricsF& Metrics()
@@ -2144,10 +2189,10 @@ struct TextBox
     double descent = 0;
 };
 
-TextBox PlaceText(const QFontMetricsF& metrics, const QString& text, UINT align)
+TextBox PlaceText(const QFontMetricsF& metrics, double width, UINT align)
 {
     TextBox box;
-    box.width = metrics.horizontalAdvance(text);
+    box.width = width;
     box.ascent = std::ceil(metrics.ascent());
     box.descent = std::ceil(metrics.descent());
     if ((align & TA_CENTER) == TA_CENTER)
@@ -2190,7 +2235,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT rect, const char16_t* t
     const QPoint reference = updateCp ? d.Map(s.position.x(), s.position.y()) : d.Map(x, y);
     const QFont& font = d.Font();
     const QFontMetricsF& metrics = d.Metrics();
-    const TextBox box = PlaceText(metrics, string, s.textAlign);
+    const TextBox box = PlaceText(metrics, d.Advance(string), s.textAlign);
     const auto* handle = static_cast<const CFontHandle*>(s.font.Get());
     const double angle = handle ? handle->m_font.lfEscapement / 10.0 : 0.0;
 
@@ -2223,8 +2268,8 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT rect, const char16_t* t
 CSize CDC::GetTextExtent(const char16_t* text, int count) const
 {
     Impl& d = *m_impl;
+    const int width = static_cast<int>(std::lround(d.Advance(ToQString(text, count))));
     const QFontMetricsF& metrics = d.Metrics();
-    const int width = static_cast<int>(std::lround(metrics.horizontalAdvance(ToQString(text, count))));
     const int height = static_cast<int>(std::ceil(metrics.ascent()) + std::ceil(metrics.descent()));
     return {d.LengthToLogicalX(width), d.LengthToLogicalY(height)};
 }

@@ -246,6 +246,34 @@ TEST_F(MemoryDrawing, TextLiesInsideItsMeasuredExtent)
     }
 }
 
+// Widths are kept per font: switching fonts back and forth, or the scale of
+// the mapping, must measure each text in the font and scale in use.
+TEST_F(MemoryDrawing, TextExtentsFollowTheFontAndTheScale)
+{
+    CFont small;
+    CFont large;
+    ASSERT_TRUE(small.CreateFont(-10, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"Arial"));
+    ASSERT_TRUE(large.CreateFont(-30, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"Arial"));
+    const CString text(u"12:00:00");
+    CFont* old = m_dc.SelectObject(&small);
+    const CSize first = m_dc.GetTextExtent(text);
+    m_dc.SelectObject(&large);
+    const CSize big = m_dc.GetTextExtent(text);
+    const CSize other = m_dc.GetTextExtent(CString(u"12:00"));
+    m_dc.SelectObject(&small);
+    EXPECT_EQ(m_dc.GetTextExtent(text), first);
+    EXPECT_GT(big.cx, 2 * first.cx);
+    EXPECT_LT(other.cx, big.cx);
+
+    m_dc.SetMapMode(MM_ANISOTROPIC);
+    m_dc.SetWindowExt(1, 1);
+    m_dc.SetViewportExt(2, 2);
+    m_dc.SelectObject(&large);
+    const CSize scaled = m_dc.GetTextExtent(text);
+    EXPECT_NEAR(scaled.cx, big.cx, 2) << "twice the pixels, the same logical width";
+    m_dc.SelectObject(old);
+}
+
 TEST_F(MemoryDrawing, TextWithAnEscapementRunsUpwards)
 {
     TearDown();
