@@ -20,8 +20,12 @@
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/GdiObject.h"
+#include "platform/ui/QtString.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/VisualManager.h"
+
+#include <QDesktopServices>
+#include <QUrl>
 
 #include <list>
 
@@ -92,6 +96,10 @@ ON_COMMAND(ID_PROPERTIES, &CMainFrame::OnProperties)
 ON_COMMAND(ID_SORT_STORAGE_SLOTS, &CMainFrame::OnSortStorageSlots)
 ON_UPDATE_COMMAND_UI(ID_PROPERTIES, &CMainFrame::OnUpdateTreeCommand)
 ON_UPDATE_COMMAND_UI(ID_SORT_STORAGE_SLOTS, &CMainFrame::OnUpdateTreeCommand)
+ON_COMMAND(ID_IMPORT_LANGUAGE, &CMainFrame::OnImportLanguage)
+ON_COMMAND(ID_EXPORT_LANGUAGE, &CMainFrame::OnExportLanguage)
+ON_COMMAND(ID_OPEN_LANGUAGE_FILE, &CMainFrame::OnOpenLanguageFile)
+ON_COMMAND(ID_SELECT_LANGUAGE, &CMainFrame::OnLanguageSelected)
 END_MESSAGE_MAP()
 
 CMainFrame* GetMainFrame()
@@ -299,8 +307,8 @@ void CMainFrame::InitializeRibbon()
     languagePanel->Add(large(ID_IMPORT_LANGUAGE, u"[T_IMPORT_LANGUAGE]", u"Import language", 0));
     languagePanel->Add(large(ID_EXPORT_LANGUAGE, u"[T_EXPORT_LANGUAGE]", u"Export language", 1));
     auto* gallery = new lib::gui::CLanguageRibbonGallery();
-    gallery->AddSubItem(new CMFCRibbonButton(ID_IMPORT_LANGUAGE, TranslateKey(u"[T_IMPORT_LANGUAGE]")));
-    gallery->AddSubItem(new CMFCRibbonButton(ID_EXPORT_LANGUAGE, TranslateKey(u"[T_EXPORT_LANGUAGE]")));
+    gallery->AddSubItem(new CMFCRibbonButton(ID_IMPORT_LANGUAGE, TranslateText(u"[T_IMPORT_LANGUAGE]")));
+    gallery->AddSubItem(new CMFCRibbonButton(ID_EXPORT_LANGUAGE, TranslateText(u"[T_EXPORT_LANGUAGE]")));
     languagePanel->Add(gallery);
     m_pLanguageGallery = gallery;
 
@@ -318,16 +326,8 @@ void CMainFrame::OnTimer(UINT_PTR id)
     }
     if (m_pLanguageGallery != nullptr)
     {
-        auto& controller = lib::translate::CTranslateController::Instance();
-        m_pLanguageGallery->SetLanguages(controller);
-        int selected = -1;
-        const auto& languages = controller.GetLanguages();
-        for (size_t i = 0; i < languages.size(); ++i)
-        {
-            if (languages[i].Get() == controller.GetSelectedLanguage() && languages[i])
-                selected = static_cast<int>(i);
-        }
-        m_pLanguageGallery->SelectItem(selected);
+        m_pLanguageGallery->SetLanguages(lib::translate::CTranslateController::Instance());
+        m_pLanguageGallery->SelectItem(SelectedLanguageIndex());
     }
     if (CMFCOutlookBarTabCtrl* tabs = m_wndNavigationBar.GetUnderlyingWindow(); tabs->GetTabsNum() > 0)
         tabs->SetTabLabel(0, Tr(u"[T_MEASUREMENT_PROJECT]", u"Measurement project"));
@@ -789,6 +789,91 @@ void CMainFrame::OnProperties()
         RefreshAllViews();
     m_wndTree.UpdateItemText(item);
     m_wndTree.Invalidate();
+}
+
+// --- language commands ---------------------------------------------------------------------------------
+
+int CMainFrame::ShowLanguageMessage(const CString& text, UINT flags)
+{
+    return MessageBox(text, TranslateText(u"[T_LANGUAGE]...", u""), flags);
+}
+
+void CMainFrame::OnImportLanguage()
+{
+    CFileDialog dialog(TRUE, u"", u"", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kLanguageFilter, this, 0,
+                       TRUE);
+    if (dialog.DoModal() != IDOK)
+        return;
+    if (!lib::translate::CTranslateController::Instance().Import(dialog.GetPathName()))
+    {
+        ShowLanguageMessage(Tr(u"[F_LANGUAGE_IMPORT]", u"Failed to import language file"),
+                            MB_OK | MB_ICONERROR);
+        return;
+    }
+    ShowLanguageMessage(Tr(u"[T_LANGUAGE_IMPORT]", u"New language data imported successfully"),
+                        MB_OK | MB_ICONINFORMATION);
+    PromptRestart();
+}
+
+void CMainFrame::OnExportLanguage()
+{
+    CFileDialog dialog(FALSE, u"", u"", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kLanguageFilter, this, 0,
+                       TRUE);
+    if (dialog.DoModal() != IDOK)
+        return;
+    if (lib::translate::CTranslateController::Instance().Export(dialog.GetPathName()))
+        ShowLanguageMessage(Tr(u"[T_LANGUAGE_EXPORT]", u"Language exported"), MB_OK | MB_ICONINFORMATION);
+    else
+        ShowLanguageMessage(Tr(u"[F_LANGUAGE_EXPORT]", u"Failed to export language file"),
+                            MB_OK | MB_ICONERROR);
+}
+
+void CMainFrame::OnOpenLanguageFile()
+{
+    const CString& path = lib::translate::CTranslateController::Instance().GetFilePath();
+    if (!path.IsEmpty())
+        (void)QDesktopServices::openUrl(QUrl::fromLocalFile(platform::ui::QStringFromCString(path)));
+}
+
+void CMainFrame::OnLanguageSelected()
+{
+    if (m_pLanguageGallery != nullptr)
+    {
+        const int picked = m_pLanguageGallery->GetSelectedItem();
+        if (picked < 0)
+            return;
+        auto& controller = lib::translate::CTranslateController::Instance();
+        if (picked == SelectedLanguageIndex())
+            return;
+        (void)controller.SelectLanguage(picked);
+    }
+    PromptRestart();
+}
+
+int CMainFrame::SelectedLanguageIndex()
+{
+    const auto& controller = lib::translate::CTranslateController::Instance();
+    const auto& languages = controller.GetLanguages();
+    for (size_t i = 0; i < languages.size(); ++i)
+    {
+        if (languages[i] && languages[i].Get() == controller.GetSelectedLanguage())
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void CMainFrame::PromptRestart()
+{
+    const int answer =
+        ShowLanguageMessage(Tr(u"[T_LANGUAGE_RESTART]", u"Language has changed. Restart is required for "
+                                                        u"this to take full effect. Do you want to "
+                                                        u"restart now ?"),
+                            MB_YESNO | MB_ICONINFORMATION);
+    // The window closes as the user would close it, once this command is done; the program does not
+    // start itself again.
+    CWnd* main = AfxGetMainWnd();
+    if (answer == IDYES && main != nullptr)
+        main->PostMessage(WM_CLOSE);
 }
 
 void CMainFrame::OnSortStorageSlots()

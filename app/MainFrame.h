@@ -26,6 +26,7 @@ public:
     static constexpr const char16_t* kTitle = u"Quorvik Ondalis";
     static constexpr const char16_t* kVersionText = u"Version 1.6.1.1";
     static constexpr const char16_t* kProjectFilter = u"Quorvik Ondalis Project (*.lmp)|*.lmp|";
+    static constexpr const char16_t* kLanguageFilter = u"Language file (*.xml)|*.xml|";
 
     CMainFrame();
     ~CMainFrame() override;
@@ -76,6 +77,12 @@ protected:
     void OnRoutePlan();
     void OnProperties();
     void OnSortStorageSlots();
+    void OnImportLanguage();
+    void OnExportLanguage();
+    void OnOpenLanguageFile();
+    void OnLanguageSelected();
+    // Asks whether to restart for a changed language; Yes closes the main window.
+    void PromptRestart();
     void OnApplicationLook(UINT id);
     void OnUpdateApplicationLook(CCmdUI* cmdUI);
     void OnUpdateTreeCommand(CCmdUI* cmdUI);
@@ -100,6 +107,9 @@ private:
     void ShowProject(CProject& project, bool withTemplates);
     void SendHintToAll(LPARAM hint, CMeasurementNode* node);
     int Ask(const CString& text, const CString& caption, UINT flags);
+    int ShowLanguageMessage(const CString& text, UINT flags);
+    // The index of the current language in the controller's list, or -1.
+    [[nodiscard]] static int SelectedLanguageIndex();
 
     CMFCRibbonBar m_wndRibbonBar;
     CMFCRibbonApplicationButton m_MainButton;

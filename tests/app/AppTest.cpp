@@ -4,6 +4,7 @@
 #include "app/LumivaneDoc.h"
 #include "app/Resource.h"
 #include "core/lib/translate/TranslateController.h"
+#include "gui/lib/gui/LanguageRibbonGallery.h"
 #include "platform/ui/DocTemplate.h"
 
 #include <QMdiArea>
@@ -364,6 +365,101 @@ TEST_F(AppTest, CommandsThatNeedAProjectAreDisabledWithoutOneAndDoNothingWhenSen
     ASSERT_NE(Project(), nullptr);
     for (const UINT id : commands)
         EXPECT_TRUE(IsTreeCommandEnabled(id, Frame().GetTreeSelection())) << id;
+}
+
+const std::string kTwoLanguagesFile = "<translatation selected=\"Deutsch\">\r\n  <languages>\r\n"
+                                      "    <language name=\"Deutsch\" code=\"DE\"><items/></language>\r\n"
+                                      "    <language name=\"Svenska\" code=\"SV\"><items/></language>\r\n"
+                                      "  </languages>\r\n</translatation>\r\n";
+
+TEST_F(AppTest, LanguageImportAndExportTellTheirResultAndOnlyAnImportAsksForARestart)
+{
+    WriteText(LanguageFolder() / "language.xml", kLanguageFile);
+    Start();
+    m_prompt.Clear();
+    WriteText(m_folder.Path("more.xml"), kTwoLanguagesFile);
+    WriteText(m_folder.Path("broken.xml"), "<other/>");
+    struct Row
+    {
+        UINT command;
+        std::string file;
+        std::vector<std::u16string> told; // the messages, in order
+        UINT icon;                        // of the first message
+    };
+    // Exports first: the import replaces "Deutsch" by a table without the caption's key.
+    const Row rows[] = {
+        {ID_EXPORT_LANGUAGE, "all.xml", {u"Language exported"}, MB_ICONINFORMATION},
+        {ID_EXPORT_LANGUAGE, "missing/folder/all.xml", {u"Failed to export language file"}, MB_ICONERROR},
+        {ID_IMPORT_LANGUAGE, "broken.xml", {u"Failed to import language file"}, MB_ICONERROR},
+        {ID_IMPORT_LANGUAGE,
+         "more.xml",
+         {u"New language data imported successfully", u"Language has changed. Restart is required for this "
+                                                      u"to take full effect. Do you want to restart now ?"},
+         MB_ICONINFORMATION},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.file);
+        m_prompt.Clear();
+        m_prompt.PushPath(m_folder.CPath(row.file));
+        m_prompt.PushAnswer(IDOK);
+        m_prompt.PushAnswer(IDNO);
+        Frame().SendMessage(WM_COMMAND, row.command);
+        const auto told = Messages();
+        ASSERT_EQ(told.size(), row.told.size());
+        for (std::size_t i = 0; i < told.size(); ++i)
+            EXPECT_EQ(told[i].text, CString(row.told[i].c_str()));
+        EXPECT_EQ(told[0].flags & MB_ICONMASK, row.icon);
+        if (row.command == ID_EXPORT_LANGUAGE)
+        {
+            EXPECT_EQ(told[0].caption, u"Language...");
+        }
+    }
+    // "Deutsch" of the file replaced the one there; "Svenska" came with it.
+    const auto& languages = lib::translate::CTranslateController::Instance().GetLanguages();
+    ASSERT_EQ(languages.size(), 2u);
+    EXPECT_EQ(languages[1]->GetName(), u"Svenska");
+    EXPECT_TRUE(std::filesystem::exists(m_folder.Path("all.xml")));
+    PumpEvents();
+    EXPECT_NE(m_app->m_pMainWnd, nullptr);
+}
+
+TEST_F(AppTest, PickingAnotherLanguageSelectsItAndYesToTheRestartClosesTheMainWindow)
+{
+    WriteText(LanguageFolder() / "language.xml", kTwoLanguagesFile);
+    Start();
+    Frame().SendMessage(WM_TIMER, ID_STARTUP_TIMER);
+    Frame().UpdateCommandUI(TRUE);
+    lib::gui::CLanguageRibbonGallery* gallery = Frame().GetLanguageGallery();
+    ASSERT_NE(gallery, nullptr);
+    ASSERT_EQ(gallery->GetCount(), 2);
+    EXPECT_EQ(gallery->GetSelectedItem(), 0);
+    EXPECT_EQ(gallery->GetGroupName(0), u"Language");
+    EXPECT_EQ(gallery->GetSubItems().front()->GetText(), u"Import language");
+    m_prompt.Clear();
+    // The current language: nothing changes and nothing is asked.
+    gallery->OnSelectItem(0);
+    EXPECT_TRUE(Messages().empty());
+
+    m_prompt.PushAnswer(IDNO);
+    gallery->OnSelectItem(1);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(lib::translate::CTranslateController::Instance().GetSelectedLanguage()->GetName(), u"Svenska");
+    PumpEvents();
+    ASSERT_NE(m_app->m_pMainWnd, nullptr);
+
+    // Yes closes the window as the user would: a modified project is asked about first.
+    Frame().SendMessage(WM_COMMAND, ID_FILE_NEW);
+    Project()->SetModifiedFlag(true);
+    m_prompt.Clear();
+    m_prompt.PushAnswer(IDYES);
+    m_prompt.PushAnswer(IDNO);
+    gallery->OnSelectItem(0);
+    PumpEvents();
+    const auto told = Messages();
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[1].text, u"Current project is modified. Would you like to save changes?");
+    EXPECT_EQ(m_app->m_pMainWnd, nullptr);
 }
 
 TEST_F(AppTest, CtrlNStartsANewProject)

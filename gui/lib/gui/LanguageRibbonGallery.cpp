@@ -38,7 +38,7 @@ CLanguageRibbonGallery::CLanguageRibbonGallery()
 {
     m_images.SetImageSize(CSize(kImageSize, kImageSize));
     if (m_images.Load(kDefaultImagesId))
-        AddGroup(TranslateKey(u"[T_LANGUAGE]"), m_images);
+        AddGroup(TranslateText(u"[T_LANGUAGE]"), m_images);
 }
 
 bool CLanguageRibbonGallery::SetLanguages(const lib::translate::CTranslateController& controller)
@@ -54,7 +54,7 @@ bool CLanguageRibbonGallery::SetLanguages(const lib::translate::CTranslateContro
         (void)bitmap.Attach(platform::ui::CreateBitmapFromImage(FittedImage(picture, kImageSize)));
         (void)m_images.AddImage(bitmap);
     }
-    AddGroup(TranslateKey(u"[T_LANGUAGE]"), m_images);
+    AddGroup(TranslateText(u"[T_LANGUAGE]"), m_images);
     for (std::size_t i = 0; i < languages.size(); ++i)
     {
         if (languages[i])
