@@ -12,14 +12,22 @@
 #include "chart/ChartScrollBar.h"
 #include "chart/ChartStandardAxis.h"
 #include "chart/ChartTitle.h"
+#include "core/lib/utils/StringUtils.h"
+#include "gfx/api/IVexloGFX.h"
+#include "gfx/lib/gfxprint/GFXPrintSimpleReport.h"
 #include "model/MeasurementNode.h"
+#include "model/NodePath.h"
 #include "model/TemperatureMeasurementNode.h"
 #include "model/VibrationMeasurementNode.h"
 #include "platform/ui/DC.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/GdiObject.h"
 #include "platform/ui/GlobalData.h"
+#include "platform/ui/PrintInfo.h"
 #include "platform/ui/Resources.h"
+
 #include "platform/ui/WinApp.h"
+#include <QPrinter>
 
 #include <cmath>
 #include <mutex>
@@ -53,6 +61,43 @@ namespace
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kGridColour = RGB(208, 208, 208);
+
+// The report page, in millimetres.
+constexpr double kPageWidth = 210.0;
+constexpr double kPageHeight = 297.0;
+constexpr float kBodyOffset = 15.0f;
+constexpr float kLineStep = 6.0f;
+constexpr float kValueColumn = 50.0f;
+// A label's leading tab: the label is indented by this much.
+constexpr float kTabIndent = 6.0f;
+constexpr float kChartWidth = 180.0f;
+constexpr float kChartHeight = 200.0f;
+constexpr float kLogoLeft = 160.0f;
+constexpr float kLogoTop = 5.0f;
+constexpr float kLogoWidthMm = 30.0f;
+constexpr float kLogoHeightMm = 15.0f;
+constexpr int kLogoWidth = 171;
+constexpr int kLogoHeight = 90;
+constexpr double kReportFontHeight = 4.0;
+constexpr const char16_t* kReportFontFace = u"Verdana";
+// Left-aligned, vertically centred on the point.
+constexpr unsigned kTextFlags = 0x24;
+
+void MoveBy(api::IGFX* surface, float dx, float dy)
+{
+    lib::gfx::CGFXPoint origin;
+    surface->GetOrigin(origin);
+    surface->SetOrigin(lib::gfx::CGFXPoint{origin.x + dx, origin.y + dy});
+}
+
+// Draws a text at x on the write position's line in a font, keeping the font that was selected.
+void WriteText(api::IGFX* surface, api::IGFXFont* font, const CString& text, float x)
+{
+    api::IGFXResource* previous = font != nullptr ? surface->SelectResource(font, 0) : nullptr;
+    surface->TextOut(text.GetString(), x, 0.0f, kTextFlags);
+    if (previous != nullptr)
+        surface->SelectResource(previous, 0);
+}
 
 // The current local date at 00:00.
 COleDateTime Today()
@@ -118,6 +163,12 @@ ON_COMMAND(ID_VERTICAL_SCALE_AUTO, &CLumivaneView::OnAutoScale)
 ON_COMMAND(ID_VERTICAL_SCALE_SET, &CLumivaneView::OnSetYScale)
 ON_UPDATE_COMMAND_UI(ID_VERTICAL_SCALE_AUTO, &CLumivaneView::OnUpdateScale)
 ON_UPDATE_COMMAND_UI(ID_VERTICAL_SCALE_SET, &CLumivaneView::OnUpdateScale)
+ON_COMMAND(ID_FILE_PRINT, &CLumivaneView::OnPrintChart)
+ON_COMMAND(ID_PRINT_CHART, &CLumivaneView::OnPrintChart)
+ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CLumivaneView::OnFilePrintPreview)
+ON_COMMAND(ID_EXPORT_PDF, &CLumivaneView::OnExportPdf)
+ON_UPDATE_COMMAND_UI(ID_EXPORT_PDF, &CLumivaneView::OnUpdateExportPdf)
 ON_COMMAND(ID_FILE_OPEN, &CLumivaneView::OnFileOpen)
 ON_COMMAND(ID_FILE_SAVE, &CLumivaneView::OnFileSave)
 ON_COMMAND(ID_FILE_SAVE_AS, &CLumivaneView::OnFileSaveAs)
@@ -134,6 +185,7 @@ CLumivaneView::CLumivaneView()
 
 CLumivaneView::~CLumivaneView()
 {
+    DestroyReportFonts();
     if (m_hLogo != nullptr)
         DeleteObject(m_hLogo);
 }
@@ -495,6 +547,175 @@ void CLumivaneView::OnUpdateScale(CCmdUI* cmdUI)
 {
     const bool automatic = m_wndChart.GetAutoScale();
     cmdUI->SetCheck(cmdUI->m_nID == ID_VERTICAL_SCALE_AUTO ? automatic : !automatic);
+}
+
+// --- printing -----------------------------------------------------------------------------------------
+
+void CLumivaneView::OnPrintChart()
+{
+    if (m_wndChart.GetSafeHwnd() == nullptr)
+        return;
+    // The chart prints only on a printer it is given: the printer dialog chooses it, as the chart would.
+    CPrintInfo info;
+    if (!DoPreparePrinting(&info) || info.m_pPrinter == nullptr)
+        return;
+    CChartPrintInfo job;
+    job.m_device = info.m_pPrinter;
+    (void)m_wndChart.PrintChart(kPrintJobName, &job);
+}
+
+void CLumivaneView::OnFilePrintPreview()
+{
+    if (m_wndChart.GetSafeHwnd() != nullptr && m_wndChart.IsWindowVisible())
+        CView::OnFilePrintPreview();
+}
+
+BOOL CLumivaneView::OnPreparePrinting(CPrintInfo* info)
+{
+    return DoPreparePrinting(info);
+}
+
+CChartPrintInfo& CLumivaneView::ChartPrintInfo(CPrintInfo* info)
+{
+    if (info != nullptr)
+    {
+        m_chartPrintInfo.m_nCurPage = static_cast<int>(info->m_nCurPage);
+        m_chartPrintInfo.m_rectDraw = info->m_rectDraw;
+        m_chartPrintInfo.m_device = info->m_pPrinter;
+    }
+    return m_chartPrintInfo;
+}
+
+void CLumivaneView::OnBeginPrinting(CDC* dc, CPrintInfo* info)
+{
+    m_wndChart.BeginPrinting(dc, &ChartPrintInfo(info));
+}
+
+void CLumivaneView::OnPrint(CDC* dc, CPrintInfo* info)
+{
+    // A hidden chart (no data) leaves the page empty.
+    if (m_wndChart.GetSafeHwnd() != nullptr && m_wndChart.IsWindowVisible())
+        m_wndChart.PrintPage(dc, &ChartPrintInfo(info));
+}
+
+void CLumivaneView::OnEndPrinting(CDC* dc, CPrintInfo* info)
+{
+    m_wndChart.EndPrinting(dc, &ChartPrintInfo(info));
+}
+
+// --- the report page as PDF ----------------------------------------------------------------------------
+
+void CLumivaneView::OnUpdateExportPdf(CCmdUI* cmdUI)
+{
+    const CLumivaneApp* app = GetLumivaneApp();
+    cmdUI->Enable(app != nullptr && app->IsLoaded());
+}
+
+void CLumivaneView::OnExportPdf()
+{
+    CFileDialog dialog(FALSE, u".pdf", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kPdfFilter, this, 0,
+                       TRUE);
+    if (dialog.DoModal() != IDOK)
+        return;
+    (void)ExportPdfTo(dialog.GetPathName());
+}
+
+bool CLumivaneView::ExportPdfTo(const CString& path)
+{
+    const CLumivaneApp* app = GetLumivaneApp();
+    api::IVexloGFX* pdf = app != nullptr && app->IsLoaded() ? app->GetVexlo() : nullptr;
+    bool saved = false;
+    if (pdf != nullptr)
+    {
+        pdf->SetPageWidth(kPageWidth);
+        pdf->SetPageHeight(kPageHeight);
+        {
+            lib::gfxprint::CGFXPrintSimpleReport report(pdf, this);
+            DrawReportPage(&report);
+        }
+        saved = pdf->SaveToFile(path.GetString()) != 0;
+        pdf->Release();
+    }
+    if (!saved)
+        MessageBox(kPdfFailure, kPdfFailureCaption, MB_ICONHAND | MB_OK);
+    return saved;
+}
+
+void CLumivaneView::DestroyReportFonts()
+{
+    for (api::IGFXFont** font : {&m_pBoldFont, &m_pRegularFont})
+    {
+        if (*font != nullptr)
+            (*font)->Release();
+        *font = nullptr;
+    }
+}
+
+void CLumivaneView::DrawReportPage(api::IGFX* surface)
+{
+    if (surface == nullptr)
+        return;
+    DestroyReportFonts();
+    for (const auto& [font, bold] : {std::pair{&m_pBoldFont, 1}, std::pair{&m_pRegularFont, 0}})
+    {
+        *font = surface->CreateFont();
+        if (*font == nullptr)
+            continue;
+        (*font)->AddRef();
+        (*font)->Create(kReportFontFace, kReportFontHeight, bold, 0, 0, 0.0);
+    }
+    if (surface->BeginDraw() == 0)
+    {
+        DestroyReportFonts();
+        return;
+    }
+    MoveBy(surface, kBodyOffset, kBodyOffset);
+    api::IGFXResource* previous = m_pBoldFont != nullptr ? surface->SelectResource(m_pBoldFont, 0) : nullptr;
+    if (m_pNode != nullptr && m_pBottomAxis != nullptr)
+    {
+        DrawHeaderLine(surface, u"Measurement point", GetNodePath(m_pNode));
+        DrawHeaderLine(surface, u"Time interval", u"");
+        DrawHeaderLine(surface, u"\tFrom", COleDateTime(m_pBottomAxis->GetMin()).Format(u"%Y-%m-%d"));
+        DrawHeaderLine(surface, u"\tTo", COleDateTime(m_pBottomAxis->GetMax()).Format(u"%Y-%m-%d"));
+    }
+    if (m_wndChart.GetSafeHwnd() != nullptr)
+    {
+        if (HBITMAP picture = m_wndChart.RenderToBitmap(CRect(0, 0, kReportChartWidth, kReportChartHeight)))
+        {
+            surface->StretchBitmap(picture, kReportChartWidth, kReportChartHeight, 0.0f, 0.0f, kChartWidth,
+                                   kChartHeight);
+            DeleteObject(picture);
+        }
+    }
+    if (previous != nullptr)
+        surface->SelectResource(previous, 0);
+    surface->EndDraw();
+    DestroyReportFonts();
+}
+
+void CLumivaneView::DrawHeaderLine(api::IGFX* surface, const CString& label, const CString& value)
+{
+    // A tab has no width of its own on the surface: it stands for an indent.
+    const bool indented = !label.IsEmpty() && label[0] == u'\t';
+    WriteText(surface, m_pBoldFont, indented ? label.Mid(1) : label, indented ? kTabIndent : 0.0f);
+    WriteText(surface, m_pRegularFont, value, kValueColumn);
+    MoveBy(surface, 0.0f, kLineStep);
+}
+
+int CLumivaneView::DrawHeader(api::IGFX* surface)
+{
+    MoveBy(surface, kLogoLeft, kLogoTop);
+    if (m_hLogo != nullptr)
+        surface->StretchBitmap(m_hLogo, kLogoWidth, kLogoHeight, 0.0f, 0.0f, kLogoWidthMm, kLogoHeightMm);
+    return 1;
+}
+
+int CLumivaneView::DrawFooter(api::IGFX* surface)
+{
+    CString text;
+    text.Format(u"Printed from Quorvik Ondalis (%s)", FormatTimestamp(COleDateTime::GetCurrentTime()));
+    WriteText(surface, m_pBoldFont, text, 0.0f);
+    return 1;
 }
 
 // --- file commands go to the main frame ----------------------------------------------------------------

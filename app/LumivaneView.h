@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart/QuorvikChartCtrl.h"
+#include "gfx/lib/gfxprint/IGFXPrintSimpleReport.h"
 #include "platform/base/OleDateTime.h"
 #include "platform/ui/ToolBar.h"
 #include "platform/ui/View.h"
@@ -18,7 +19,7 @@ class CTrendLineSerie;
 // The view of document template 130: one temperature or vibration measurement as a trend line over a
 // date-time axis against the level bands of the chart, with a toolbar for printing, PDF export and the
 // time range. Without data points it hides the chart and tells that no data is available.
-class CLumivaneView : public CView
+class CLumivaneView : public CView, public lib::gfxprint::IGFXPrintSimpleReport
 {
     DECLARE_DYNCREATE(CLumivaneView)
     DECLARE_MESSAGE_MAP()
@@ -27,6 +28,13 @@ public:
     static constexpr int kToolBarHeight = 40;
     static constexpr UINT kToolBarId = 0xE807;
     static constexpr const char16_t* kNoDataText = u"No data avaiable";
+    static constexpr const char16_t* kPrintJobName = u"Quorvik Ondalis Printout";
+    static constexpr const char16_t* kPdfFilter = u"Portable Document Format (*.pdf)|*.pdf|";
+    static constexpr const char16_t* kPdfFailure =
+        u"Failed to export pdf. Make sure the output file is not open.";
+    static constexpr const char16_t* kPdfFailureCaption = u"Pdf export..";
+    static constexpr int kReportChartWidth = 900;
+    static constexpr int kReportChartHeight = 1000;
 
     CLumivaneView();
     ~CLumivaneView() override;
@@ -62,6 +70,26 @@ public:
     void OnSetYScale();
     void OnUpdateScale(CCmdUI* cmdUI);
 
+    // Printing puts the chart alone on the page, through the chart's own print.
+    void OnPrintChart();
+    void OnFilePrintPreview();
+    BOOL OnPreparePrinting(CPrintInfo* info) override;
+    void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
+    void OnPrint(CDC* dc, CPrintInfo* info) override;
+    void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
+
+    // The PDF export writes the report page: the measurement's path and time interval, and the chart.
+    void OnExportPdf();
+    void OnUpdateExportPdf(CCmdUI* cmdUI);
+    // Writes the report page as an A4 PDF file; tells the user and gives false when it could not be written.
+    bool ExportPdfTo(const CString& path);
+    // The body of the report page on a surface set up in millimetres.
+    virtual void DrawReportPage(api::IGFX* surface);
+    int DrawHeader(api::IGFX* surface) override;
+    int DrawFooter(api::IGFX* surface) override;
+    [[nodiscard]] double GetHeaderHeight() override { return 0.0; }
+    [[nodiscard]] double GetFooterHeight() override { return 0.0; }
+
 protected:
     int OnCreate(LPCREATESTRUCT cs);
     void OnSize(UINT type, int cx, int cy);
@@ -81,14 +109,20 @@ private:
     template <class DataSet, class ValueOf>
     void CopyPoints(const DataSet& set, ValueOf valueOf);
     void RemoveAllPoints();
+    void DrawHeaderLine(api::IGFX* surface, const CString& label, const CString& value);
+    void DestroyReportFonts();
+    [[nodiscard]] CChartPrintInfo& ChartPrintInfo(CPrintInfo* info);
 
     CQuorvikChartCtrl m_wndChart;
     CMFCToolBar m_wndToolBar;
     CTrendLineSerie* m_pSerie = nullptr;
     CChartDateTimeAxis* m_pBottomAxis = nullptr;
     CChartStandardAxis* m_pLeftAxis = nullptr;
+    api::IGFXFont* m_pBoldFont = nullptr;
+    api::IGFXFont* m_pRegularFont = nullptr;
     HBITMAP m_hLogo = nullptr;
     CMeasurementNode* m_pNode = nullptr;
     uint64_t m_nShownCount = 0;
     int32_t m_nUnit = 1;
+    CChartPrintInfo m_chartPrintInfo;
 };

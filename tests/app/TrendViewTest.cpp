@@ -10,9 +10,13 @@
 #include "chart/ChartStandardAxis.h"
 #include "model/TemperatureMeasurementNode.h"
 #include "model/VibrationMeasurementNode.h"
+#include "platform/ui/PrintPrompt.h"
 #include "platform/ui/Ribbon.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QToolButton>
 
 #include <cmath>
@@ -122,6 +126,17 @@ protected:
         Frame().UpdateCommandUI(TRUE);
         const CMFCRibbonBaseElement* element = Frame().GetRibbonBar().FindByID(id, FALSE);
         return element != nullptr && element->IsChecked();
+    }
+
+    std::vector<platform::CScriptedPrompt::Asked> PdfFailures() const
+    {
+        std::vector<platform::CScriptedPrompt::Asked> failures;
+        for (const auto& asked : Messages())
+        {
+            if (asked.text == CLumivaneView::kPdfFailure)
+                failures.push_back(asked);
+        }
+        return failures;
     }
 
     // The scale dialog that is open, or null.
@@ -496,6 +511,91 @@ TEST_F(TrendViewTest, ScreenshotOfATrendWithItsThreeBands)
     EXPECT_TRUE(platform::ui::testing::GrabToPng(view.GetSafeHwnd(), ONDALIS_ARTEFACT_DIR "/trend-view.png"));
     EXPECT_TRUE(
         platform::ui::testing::GrabToPng(Frame().GetSafeHwnd(), ONDALIS_ARTEFACT_DIR "/trend-window.png"));
+}
+
+// The texts of a PDF with runs of blanks made one; empty when poppler's pdftotext is missing.
+QByteArray PdfText(const std::filesystem::path& file, const QStringList& options = {})
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        return {};
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  options + QStringList{QString::fromStdString(file.string()), "-"});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput()).simplified().toUtf8();
+}
+
+TEST_F(TrendViewTest, ReportPageAsPdfShowsThePathTheShownIntervalAndThePrintTime)
+{
+    Open(TrendProjectFile(kPump, 0, kBearing));
+    // Print preview of a trend without data does nothing.
+    (void)OpenTrend(u"Idle");
+    bool previewShown = false;
+    platform::ui::testing::RunWhenModal(
+        [&previewShown]
+        {
+            if (QWidget* modal = QApplication::activeModalWidget())
+            {
+                previewShown = true;
+                modal->close();
+            }
+        });
+    Frame().SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    PumpEvents();
+    EXPECT_FALSE(previewShown);
+
+    (void)OpenTrend(u"Pump");
+    ASSERT_TRUE(m_app->IsLoaded()) << "the PDF library is built beside the tests";
+    Frame().SendMessage(WM_COMMAND, ID_RANGE_WEEK);
+    m_prompt.PushPath(m_folder.CPath("trend.pdf"));
+    Frame().SendMessage(WM_COMMAND, ID_EXPORT_PDF);
+    ASSERT_TRUE(std::filesystem::exists(m_folder.Path("trend.pdf")));
+    EXPECT_TRUE(PdfFailures().empty());
+    std::filesystem::create_directories(ONDALIS_ARTEFACT_DIR);
+    std::filesystem::copy_file(m_folder.Path("trend.pdf"), ONDALIS_ARTEFACT_DIR "/trend-report.pdf",
+                               std::filesystem::copy_options::overwrite_existing);
+
+    // The chart alone on a page: printed through the printer prompt, and on the default printer directly.
+    platform::ui::CScriptedPrintPrompt printer;
+    {
+        const platform::ui::CPrintPromptScope scope(&printer);
+        printer.SetOutputFile(m_folder.CPath("printed.pdf"));
+        Frame().SendMessage(WM_COMMAND, ID_FILE_PRINT);
+        printer.SetOutputFile(m_folder.CPath("quick.pdf"));
+        Frame().SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+    }
+    EXPECT_TRUE(std::filesystem::exists(m_folder.Path("printed.pdf")));
+    EXPECT_TRUE(std::filesystem::exists(m_folder.Path("quick.pdf")));
+
+    // Unwritable: told once, with the caption and the error icon.
+    m_prompt.PushPath(m_folder.CPath("missing-folder/trend.pdf"));
+    Frame().SendMessage(WM_COMMAND, ID_EXPORT_PDF);
+    ASSERT_EQ(PdfFailures().size(), 1u);
+    EXPECT_EQ(PdfFailures()[0].caption, u"Pdf export..");
+    EXPECT_TRUE(PdfFailures()[0].flags & MB_ICONHAND);
+
+    const QByteArray text = PdfText(m_folder.Path("trend.pdf"));
+    if (text.isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    const QDate today = QDate::currentDate();
+    const QByteArray from = today.addDays(-7).toString(Qt::ISODate).toUtf8();
+    const QByteArray to = today.addDays(1).toString(Qt::ISODate).toUtf8();
+    EXPECT_TRUE(text.contains("Measurement point Plant\\Points\\Pump")) << text.constData();
+    EXPECT_TRUE(text.contains("Time interval From " + from + " To " + to)) << text.constData();
+    EXPECT_TRUE(text.contains("Printed from Quorvik Ondalis (" + today.toString(Qt::ISODate).toUtf8()))
+        << text.constData();
+    // The labels start 15 mm from the page's left edge, the tabbed ones further in.
+    const QByteArray boxes = PdfText(m_folder.Path("trend.pdf"), {"-bbox"});
+    const auto left = [&boxes](const char* word)
+    {
+        const int at = boxes.indexOf(QByteArray(">") + word + "<");
+        const int attribute = at < 0 ? -1 : boxes.lastIndexOf("xMin=\"", at);
+        return attribute < 0 ? -1.0
+                             : boxes.mid(attribute + 6, 12).split('"').front().toDouble() * 25.4 / 72.0;
+    };
+    EXPECT_NEAR(left("Measurement"), 15.0, 0.6);
+    EXPECT_NEAR(left("From"), 21.0, 0.6);
 }
 
 } // namespace
