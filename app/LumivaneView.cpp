@@ -330,6 +330,8 @@ void CLumivaneView::OnInitialUpdate()
 
 void CLumivaneView::ShowNode(CMeasurementNode* node)
 {
+    // One repaint for the load and the range together.
+    const CRepaintPause pause(m_wndChart);
     const bool hadNode = m_pNode != nullptr;
     if (hadNode && node != m_pNode)
     {
