@@ -1,5 +1,7 @@
 #include "app/LumivaneApp.h"
 
+#include "app/AboutDlg.h"
+
 #include "app/BalanceReportView.h"
 #include "app/ChildFrame.h"
 #include "app/LumivaneDoc.h"
@@ -39,6 +41,7 @@ void ShowOwnerlessError(const CString& text)
 IMPLEMENT_DYNAMIC(CLumivaneApp, CWinAppEx)
 
 BEGIN_MESSAGE_MAP(CLumivaneApp, CWinAppEx)
+ON_COMMAND(ID_APP_ABOUT, &CLumivaneApp::OnAppAbout)
 END_MESSAGE_MAP()
 
 CLumivaneApp* GetLumivaneApp()
@@ -204,4 +207,10 @@ CDocument* CLumivaneApp::OpenDocumentFile(LPCTSTR path)
     // The same save question as File Open: nothing unsaved is dropped without it.
     (void)frame->OpenProjectFile(path, false);
     return nullptr;
+}
+
+void CLumivaneApp::OnAppAbout()
+{
+    CAboutDlg dialog(m_pMainWnd);
+    (void)dialog.DoModal();
 }

@@ -28,6 +28,8 @@ public:
     ~CLumivaneApp() override;
 
     BOOL InitInstance() override;
+    // Command 57664: the About dialog.
+    void OnAppAbout();
     int ExitInstance() override;
     void PreLoadState() override;
     // Always returns no document: projects are not documents.

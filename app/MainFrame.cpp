@@ -100,6 +100,8 @@ ON_COMMAND(ID_IMPORT_LANGUAGE, &CMainFrame::OnImportLanguage)
 ON_COMMAND(ID_EXPORT_LANGUAGE, &CMainFrame::OnExportLanguage)
 ON_COMMAND(ID_OPEN_LANGUAGE_FILE, &CMainFrame::OnOpenLanguageFile)
 ON_COMMAND(ID_SELECT_LANGUAGE, &CMainFrame::OnLanguageSelected)
+ON_COMMAND(ID_VIEW_CAPTION_BAR, &CMainFrame::OnViewCaptionBar)
+ON_UPDATE_COMMAND_UI(ID_VIEW_CAPTION_BAR, &CMainFrame::OnUpdateViewCaptionBar)
 END_MESSAGE_MAP()
 
 CMainFrame* GetMainFrame()
@@ -340,6 +342,14 @@ void CMainFrame::OnApplicationLook(UINT)
     m_wndRibbonBar.SetWindows7Look(TRUE);
     if (CLumivaneApp* app = GetLumivaneApp())
         (void)app->WriteInt(u"ApplicationLook", static_cast<int>(app->m_nAppLook));
+}
+
+// The caption bar is never created, so showing or hiding it changes nothing on screen.
+void CMainFrame::OnViewCaptionBar() {}
+
+void CMainFrame::OnUpdateViewCaptionBar(CCmdUI* cmdUI)
+{
+    cmdUI->SetCheck(0);
 }
 
 void CMainFrame::OnUpdateApplicationLook(CCmdUI* cmdUI)

@@ -83,6 +83,8 @@ protected:
     void OnLanguageSelected();
     // Asks whether to restart for a changed language; Yes closes the main window.
     void PromptRestart();
+    void OnViewCaptionBar();
+    void OnUpdateViewCaptionBar(CCmdUI* cmdUI);
     void OnApplicationLook(UINT id);
     void OnUpdateApplicationLook(CCmdUI* cmdUI);
     void OnUpdateTreeCommand(CCmdUI* cmdUI);

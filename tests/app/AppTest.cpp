@@ -1,12 +1,16 @@
 #include "AppFixture.h"
 
+#include "app/AboutDlg.h"
 #include "app/CommandRules.h"
 #include "app/LumivaneDoc.h"
 #include "app/Resource.h"
 #include "core/lib/translate/TranslateController.h"
 #include "gui/lib/gui/LanguageRibbonGallery.h"
 #include "platform/ui/DocTemplate.h"
+#include "platform/ui/WndHook.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QShortcut>
 
@@ -460,6 +464,46 @@ TEST_F(AppTest, PickingAnotherLanguageSelectsItAndYesToTheRestartClosesTheMainWi
     ASSERT_EQ(told.size(), 2u);
     EXPECT_EQ(told[1].text, u"Current project is modified. Would you like to save changes?");
     EXPECT_EQ(m_app->m_pMainWnd, nullptr);
+}
+
+TEST_F(AppTest, AboutCommandShowsTheProductVersionAndTheMakersLink)
+{
+    Start();
+    CString caption;
+    CString link;
+    QStringList texts;
+    platform::ui::testing::RunWhenModal(
+        [&]
+        {
+            auto* dialog =
+                dynamic_cast<CAboutDlg*>(platform::ui::PermanentOf(QApplication::activeModalWidget()));
+            if (dialog == nullptr)
+                return;
+            dialog->GetWindowText(caption);
+            dialog->GetLink().GetWindowText(link);
+            for (const QLabel* label : dialog->GetSafeHwnd()->findChildren<QLabel*>())
+                texts << label->text();
+            dialog->EndDialog(IDOK);
+        });
+    Frame().SendMessage(WM_COMMAND, ID_APP_ABOUT);
+    EXPECT_EQ(caption, u"About..");
+    EXPECT_EQ(link, CAboutDlg::kMakerAddress);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Quorvik Ondalis - Version 1.6")));
+}
+
+TEST_F(AppTest, CaptionBarAndApplicationLookCommandsChangeNothing)
+{
+    Start();
+    Frame().SendMessage(WM_COMMAND, ID_VIEW_CAPTION_BAR);
+    Frame().SendMessage(WM_COMMAND, ID_VIEW_APPLOOK_FIRST + 2);
+    EXPECT_EQ(m_app->m_nAppLook, ID_VIEW_APPLOOK_DEFAULT);
+    EXPECT_EQ(m_app->GetInt(u"ApplicationLook", 0), static_cast<int>(ID_VIEW_APPLOOK_DEFAULT));
+    CCmdUI state;
+    state.m_nID = ID_VIEW_CAPTION_BAR;
+    state.m_nCheck = 1;
+    state.DoUpdate(&Frame(), TRUE);
+    EXPECT_TRUE(state.m_bEnabled);
+    EXPECT_EQ(state.m_nCheck, 0);
 }
 
 TEST_F(AppTest, CtrlNStartsANewProject)
