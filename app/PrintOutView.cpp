@@ -449,11 +449,13 @@ bool CPrintOutView::ExportPdfTo(const CString& path)
     {
         pdf->SetPageWidth(kPageWidth);
         pdf->SetPageHeight(kPageHeight);
+        int rendered = 0;
         {
             lib::gfxprint::CGFXPrintSimpleReport report(pdf, this);
-            RenderReport(&report);
+            rendered = RenderReport(&report);
         }
-        saved = pdf->SaveToFile(path.GetString()) != 0;
+        // A report that could not be drawn is not written as if it were.
+        saved = rendered != 0 && pdf->SaveToFile(path.GetString()) != 0;
         pdf->Release();
     }
     if (!saved)
