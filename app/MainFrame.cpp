@@ -1,6 +1,10 @@
 #include "app/MainFrame.h"
 
 #include "app/CommandRules.h"
+#include "app/DlgNewMeasurementGroupWizard.h"
+#include "app/DlgNewMeasurementMachineWizard.h"
+#include "app/DlgNewMeasurementNodeWizard.h"
+#include "app/DlgNewMeasurementPointWizard.h"
 #include "app/DlgPropertiesMachine.h"
 #include "app/DlgPropertiesTemperature.h"
 #include "app/DlgPropertiesVibration.h"
@@ -79,6 +83,10 @@ ON_COMMAND(ID_FILE_SAVE, &CMainFrame::OnFileSave)
 ON_COMMAND(ID_FILE_SAVE_AS, &CMainFrame::OnFileSaveAs)
 ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, &CMainFrame::OnUpdateTreeCommand)
 ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS, &CMainFrame::OnUpdateTreeCommand)
+ON_COMMAND(ID_ADD_MEASUREMENT_GROUP, &CMainFrame::OnAddMeasurementGroup)
+ON_COMMAND(ID_ADD_MACHINE, &CMainFrame::OnAddMachine)
+ON_COMMAND(ID_ADD_MEASUREMENT_POINT, &CMainFrame::OnAddMeasurementPoint)
+ON_COMMAND(ID_ADD_MEASUREMENT, &CMainFrame::OnAddMeasurement)
 ON_COMMAND(ID_REMOVE, &CMainFrame::OnRemove)
 ON_COMMAND(ID_EXPORT_DATA, &CMainFrame::OnExportData)
 ON_COMMAND(ID_EMPTY_COMMAND, &CMainFrame::OnEmptyCommand)
@@ -90,6 +98,10 @@ ON_COMMAND(ID_VIEW_TREND, &CMainFrame::OnViewTrend)
 ON_COMMAND(ID_ROUTE_PLAN, &CMainFrame::OnRoutePlan)
 ON_COMMAND_RANGE(ID_VIEW_APPLOOK_FIRST, ID_VIEW_APPLOOK_LAST, &CMainFrame::OnApplicationLook)
 ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_APPLOOK_FIRST, ID_VIEW_APPLOOK_LAST, &CMainFrame::OnUpdateApplicationLook)
+ON_UPDATE_COMMAND_UI(ID_ADD_MEASUREMENT_GROUP, &CMainFrame::OnUpdateTreeCommand)
+ON_UPDATE_COMMAND_UI(ID_ADD_MACHINE, &CMainFrame::OnUpdateTreeCommand)
+ON_UPDATE_COMMAND_UI(ID_ADD_MEASUREMENT_POINT, &CMainFrame::OnUpdateTreeCommand)
+ON_UPDATE_COMMAND_UI(ID_ADD_MEASUREMENT, &CMainFrame::OnUpdateTreeCommand)
 ON_UPDATE_COMMAND_UI(ID_REMOVE, &CMainFrame::OnUpdateTreeCommand)
 ON_UPDATE_COMMAND_UI(ID_EXPORT_DATA, &CMainFrame::OnUpdateTreeCommand)
 ON_COMMAND(ID_PROPERTIES, &CMainFrame::OnProperties)
@@ -675,6 +687,43 @@ CTreeSelection CMainFrame::GetTreeSelection() const
 void CMainFrame::OnUpdateTreeCommand(CCmdUI* cmdUI)
 {
     cmdUI->Enable(IsTreeCommandEnabled(cmdUI->m_nID, GetTreeSelection()));
+}
+
+// The wizards add their node and its tree item themselves; their result is not needed here.
+void CMainFrame::OnAddMeasurementGroup()
+{
+    if (!RequireProject())
+        return;
+    CDlgNewMeasurementGroupWizard wizard(this);
+    wizard.SetParentNode(m_wndTree.GetSelectedNode());
+    (void)wizard.DoModal();
+}
+
+void CMainFrame::OnAddMachine()
+{
+    if (!RequireProject())
+        return;
+    CDlgNewMeasurementMachineWizard wizard(this);
+    wizard.SetSelectedNode(m_wndTree.GetSelectedNode());
+    (void)wizard.DoModal();
+}
+
+void CMainFrame::OnAddMeasurementPoint()
+{
+    if (!RequireProject())
+        return;
+    CDlgNewMeasurementPointWizard wizard(this);
+    wizard.SetParentNode(m_wndTree.GetSelectedNode());
+    (void)wizard.DoModal();
+}
+
+void CMainFrame::OnAddMeasurement()
+{
+    if (!RequireProject())
+        return;
+    CDlgNewMeasurementNodeWizard wizard(this);
+    wizard.SetParentNode(m_wndTree.GetSelectedNode());
+    (void)wizard.DoModal();
 }
 
 void CMainFrame::OnRemove()

@@ -66,6 +66,10 @@ protected:
     LRESULT OnRefreshViews(WPARAM wParam, LPARAM lParam);
     LRESULT OnUnusedMessage(WPARAM wParam, LPARAM lParam);
 
+    void OnAddMeasurementGroup();
+    void OnAddMachine();
+    void OnAddMeasurementPoint();
+    void OnAddMeasurement();
     void OnRemove();
     void OnExportData();
     void OnEmptyCommand() {}

@@ -11,4 +11,22 @@ set(ONDALIS_DIALOG_TEMPLATES
     345.dlg
     350.dlg
     356.dlg
+    326.dlg
+    327.dlg
+    328.dlg
+    329.dlg
+    330.dlg
+    331.dlg
+    332.dlg
+    333.dlg
+    339.dlg
+    340.dlg
+    341.dlg
+    342.dlg
+    343.dlg
+    344.dlg
+    346.dlg
+    347.dlg
+    348.dlg
+    349.dlg
 )

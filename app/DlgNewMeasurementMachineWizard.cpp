@@ -1,0 +1,143 @@
+#include "app/DlgNewMeasurementMachineWizard.h"
+
+#include "app/LumivaneApp.h"
+#include "core/lib/translate/Translate.h"
+#include "model/MeasurementGroupNode.h"
+#include "model/Project.h"
+
+namespace
+{
+
+constexpr int kNewMachineButton = 1012;
+constexpr int kFromTemplateButton = 1013;
+constexpr int kTemplateLabel = 1016;
+
+// A machine with the template's measurement points and measurements, cloned without storage slots and
+// data.
+CRefPtr<CMeasurementGroupNode> MakeMachine(const CMeasurementNode* templateNode)
+{
+    CRefPtr<CMeasurementGroupNode> machine(new CMeasurementGroupNode(GROUP_MACHINE));
+    if (templateNode == nullptr)
+        return machine;
+    for (int i = 0; i < templateNode->GetChildCount(); ++i)
+    {
+        const CMeasurementNode* child = templateNode->GetChildAt(i);
+        if (child == nullptr)
+            continue;
+        const CRefPtr<CMeasurementNode> copy(child->Clone());
+        // A new node refuses no new child.
+        (void)machine->AddChild(copy.Get());
+    }
+    return machine;
+}
+
+} // namespace
+
+CDlgNewMeasurementMachineWizard::CDlgNewMeasurementMachineWizard(CWnd* parent)
+    : CBaseWizard(kTemplateId, parent)
+{
+}
+
+BOOL CDlgNewMeasurementMachineWizard::OnInitDialog()
+{
+    CBaseWizard::OnInitDialog();
+    AddDialogPage(u"1", kNamePage);
+    AddDialogPage(u"2", kTemplatePage);
+    AddDialogPage(u"3", kTargetPage);
+    SetWindowText(TranslateText(u"[T_NEW_MACHINE]", u"New maskin"));
+    Start();
+    // The banner's layout shows the frame during its set-up; a modal run shows it once it is modal.
+    ShowWindow(SW_HIDE);
+    return TRUE;
+}
+
+LRESULT CDlgNewMeasurementMachineWizard::OnPageCallback(HWND pageWindow, int pageId, UINT message,
+                                                        WPARAM wParam, LPARAM lParam)
+{
+    CWnd* page = CWnd::FromHandle(pageWindow);
+    if (page == nullptr)
+        return 0;
+    if (CNodeWizardPages::IsPageCode(message, wParam, PSC_CREATED))
+        CNodeWizardPages::ApplyDefaultTexts(*page, static_cast<UINT>(pageId));
+    switch (pageId)
+    {
+    case kNamePage:
+        CNodeWizardPages::HandleNamePage(*this, *page, message, wParam, lParam, m_fields);
+        break;
+    case kTemplatePage:
+        OnTemplatePage(*page, message, wParam);
+        break;
+    case kTargetPage:
+        OnTargetPage(*page, message, wParam, lParam);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void CDlgNewMeasurementMachineWizard::EnableTemplateTree(bool enable)
+{
+    if (m_templateTree.GetSafeHwnd() != nullptr)
+        m_templateTree.EnableWindow(enable ? TRUE : FALSE);
+}
+
+void CDlgNewMeasurementMachineWizard::OnTemplatePage(CWnd& page, UINT message, WPARAM wParam)
+{
+    if (message == WM_INITDIALOG)
+    {
+        CLumivaneApp* app = GetLumivaneApp();
+        if (CNodeWizardPages::CreatePlainTree(m_templateTree, page) && app != nullptr)
+            (void)app->GetTemplateProject().FillTree(m_templateTree);
+        return;
+    }
+    if (CNodeWizardPages::IsClick(message, wParam, kNewMachineButton) ||
+        CNodeWizardPages::IsClick(message, wParam, kFromTemplateButton))
+    {
+        const bool fromTemplate = LOWORD(wParam) == kFromTemplateButton;
+        CNodeWizardPages::EnableControl(page, kTemplateLabel, fromTemplate);
+        EnableTemplateTree(fromTemplate);
+        return;
+    }
+    if (CNodeWizardPages::IsPageCode(message, wParam, PSC_ACTIVATE))
+    {
+        page.CheckRadioButton(kNewMachineButton, kFromTemplateButton, kNewMachineButton);
+        EnableTemplateTree(false);
+        return;
+    }
+    if (CNodeWizardPages::IsPageCode(message, wParam, PSC_LEAVE))
+    {
+        const bool fromTemplate = page.IsDlgButtonChecked(kFromTemplateButton) != 0;
+        m_pTemplate = fromTemplate ? m_templateTree.GetSelectedNode() : nullptr;
+    }
+}
+
+void CDlgNewMeasurementMachineWizard::OnTargetPage(CWnd& page, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG)
+    {
+        CNodeWizardPages::CreateTargetTree(m_targetTree, page, CNodeWizardPages::GetCurrentProject(),
+                                           m_pParent);
+        return;
+    }
+    CMeasurementNode* node = nullptr;
+    if (CNodeWizardPages::IsFromControl(message, wParam, lParam, CNodeWizardPages::kTreePlace) &&
+        CNodeWizardPages::GetTreeSelection(m_targetTree, &node))
+        m_pParent = node;
+}
+
+void CDlgNewMeasurementMachineWizard::OnOK()
+{
+    // Enter on a page before the last must not make a node.
+    if ((GetEnabledButtons() & WB_FINISH) == 0)
+        return;
+    if (m_pTemplate != nullptr && dynamic_cast<const CMeasurementGroupNode*>(m_pTemplate) == nullptr)
+        return;
+    CRefPtr<CMeasurementGroupNode> machine = MakeMachine(m_pTemplate);
+    machine->SetName(m_fields.name);
+    machine->SetDescription(m_fields.description);
+    if (CProject* project = CNodeWizardPages::GetCurrentProject())
+        (void)project->AddNode(machine.Get(), m_pParent);
+    CNodeWizardPages::ReleaseRefPtr(machine);
+    CBaseWizard::OnOK();
+}

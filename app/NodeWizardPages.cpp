@@ -1,0 +1,258 @@
+#include "app/NodeWizardPages.h"
+
+#include "app/LumivaneApp.h"
+#include "app/MachineTreeCtrl.h"
+#include "core/lib/translate/Translate.h"
+#include "gui/lib/pageset/BaseWizard.h"
+#include "model/Project.h"
+#include "model/Units.h"
+#include "platform/base/Numbers.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/Edit.h"
+
+namespace
+{
+
+constexpr DWORD kPlainTreeStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS |
+                                  TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS;
+
+// The English texts of the keys on the wizards' pages and frames.
+constexpr std::pair<const char16_t*, const char16_t*> kDefaultTexts[] = {
+    {u"T_NAME", u"Name"},
+    {u"T_DESCRIPTION", u"Description"},
+    {u"T_SELECT_TARGET_GROUP", u"Select the group to add to"},
+    {u"T_PLANT", u"Plant"},
+    {u"T_BUILDING", u"Building"},
+    {u"T_DEPARMENT", u"Department"},
+    {u"T_MEASURMENT_GROUP", u"Measurement group"},
+    {u"T_CRAETE_NEW_MACHINE", u"Create new machine"},
+    {u"T_CREATE_FROM_TEMPLATE", u"Create from template"},
+    {u"T_MACHINE_TEMPLATE", u"Machine template"},
+    {u"T_NEW_MEASUREMENT_TYPE", u"New measurement"},
+    {u"T_NEW_MEASUREMENT", u"New measurement point"},
+    {u"T_TEMPERATURE", u"Temperature"},
+    {u"T_VIBRATION", u"Vibration"},
+    {u"T_UNIT", u"Unit"},
+    {u"T_DIRECTION", u"Direction"},
+    {u"T_INSTRUMENT_CHANNEL", u"Instrument channel"},
+    {u"T_HORIZONTAL_MEASUREMENT", u"Horizontal measurement"},
+    {u"T_VERTICAL_MEASUREMENT", u"Vertical measurement"},
+    {u"T_AXIAL_MEASUREMENT", u"Axial measurement"},
+    {u"T_SPEED_MEASUREMENT", u"Speed measurement"},
+    {u"T_STANDARD_CONFIGURATION", u"Standard alarm levels"},
+    {u"T_MANUALT_CONFIGURATION", u"Manual alarm levels"},
+    {u"T_ALARM_LEVELS", u"Alarm levels"},
+    {u"T_WARNING", u"Warning"},
+    {u"T_DANGER", u"Danger"},
+    {u"T_ALARM", u"Alarm"},
+    {u"T_BEARING_CONDITION_LEVELS", u"Bearing condition levels"},
+    {u"T_BEARING_CONDITION_INFO",
+     u"A bearing-condition measurement is made together with a horizontal measurement."},
+    {u"T_ONE_TEMPERATURE_PER_POINT", u"One temperature measurement for the point"},
+    {u"T_ONE_TEMPERATURE_PER_DIRECTION", u"One temperature measurement for each direction"},
+};
+
+} // namespace
+
+void CNodeWizardPages::ApplyDefaultTexts(CWnd& dialog, UINT templateId)
+{
+    const platform::ui::CDialogTemplate* dialogTemplate = platform::ui::FindDialogTemplate(templateId);
+    if (dialogTemplate == nullptr)
+        return;
+    const auto apply = [](CWnd* window, const CString& text)
+    {
+        if (window == nullptr || text.GetLength() < 3 || text[0] != u'[' ||
+            text.Find(u']') != text.GetLength() - 1)
+            return;
+        const CString key = text.Mid(1, text.GetLength() - 2);
+        for (const auto& [known, english] : kDefaultTexts)
+        {
+            if (key == known)
+                window->SetWindowText(TranslateKey(key, english));
+        }
+    };
+    apply(&dialog, dialogTemplate->caption);
+    for (const platform::ui::CDialogItemTemplate& item : dialogTemplate->items)
+    {
+        if (item.id != IDC_STATIC)
+            apply(dialog.GetDlgItem(item.id), item.text);
+    }
+}
+
+CProject* CNodeWizardPages::GetCurrentProject()
+{
+    const CLumivaneApp* app = GetLumivaneApp();
+    return app != nullptr ? app->GetCurrentProject() : nullptr;
+}
+
+bool CNodeWizardPages::IsPageCode(UINT message, WPARAM wParam, UINT code)
+{
+    return message == WM_PAGESET && wParam == code;
+}
+
+bool CNodeWizardPages::IsClick(UINT message, WPARAM wParam, int id)
+{
+    return message == WM_COMMAND && LOWORD(wParam) == id && HIWORD(wParam) == BN_CLICKED;
+}
+
+bool CNodeWizardPages::IsEditChange(UINT message, WPARAM wParam, int id)
+{
+    return message == WM_COMMAND && LOWORD(wParam) == id && HIWORD(wParam) == EN_CHANGE;
+}
+
+bool CNodeWizardPages::IsFromControl(UINT message, WPARAM wParam, LPARAM lParam, int id)
+{
+    if (message == WM_COMMAND)
+        return LOWORD(wParam) == id;
+    if (message != WM_NOTIFY)
+        return false;
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    return header != nullptr && header->idFrom == static_cast<UINT_PTR>(id);
+}
+
+void CNodeWizardPages::HandleNamePage(CBaseWizard& wizard, CWnd& page, UINT message, WPARAM wParam,
+                                      LPARAM lParam, SNameFields& fields)
+{
+    if (IsEditChange(message, wParam, kNameEdit))
+    {
+        CString name = GetText(page, kNameEdit);
+        wizard.ChangeEnabledButtons(WB_NEXT, name.Trim().IsEmpty() ? 0U : static_cast<unsigned>(WB_NEXT));
+        return;
+    }
+    if (message != WM_PAGESET)
+        return;
+    switch (wParam)
+    {
+    case PSC_ACTIVATE:
+        page.SetDlgItemText(kNameEdit, fields.name);
+        page.SetDlgItemText(kDescriptionEdit, fields.description);
+        break;
+    case PSC_LEAVE:
+        fields.name = GetText(page, kNameEdit);
+        fields.description = GetText(page, kDescriptionEdit);
+        break;
+    case PSC_BUTTONS:
+        // A name of blanks only keeps Next off here as it does while typing.
+        if (auto* buttons = reinterpret_cast<int*>(lParam))
+        {
+            CString name = fields.name;
+            *buttons = name.Trim().IsEmpty() ? *buttons & ~static_cast<int>(WB_NEXT) : *buttons | WB_NEXT;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool CNodeWizardPages::CreatePlainTree(CMachineTreeCtrl& tree, CWnd& page)
+{
+    if (tree.GetSafeHwnd() != nullptr)
+        return true;
+    // Without its place the tree fills the page.
+    CRect place;
+    page.GetClientRect(&place);
+    if (const CWnd* placeholder = page.GetDlgItem(kTreePlace))
+    {
+        placeholder->GetWindowRect(&place);
+        page.ScreenToClient(&place);
+    }
+    tree.SetMainMode(false);
+    tree.SetDragAllowed(false);
+    return tree.Create(kPlainTreeStyle, place, &page, kTreePlace);
+}
+
+void CNodeWizardPages::CreateTargetTree(CMachineTreeCtrl& tree, CWnd& page, CProject* project,
+                                        const CMeasurementNode* parent)
+{
+    if (!CreatePlainTree(tree, page) || project == nullptr)
+        return;
+    (void)project->FillTree(tree, 1);
+    if (parent != nullptr)
+        tree.SelectNode(parent);
+}
+
+bool CNodeWizardPages::GetTreeSelection(const CMachineTreeCtrl& tree, CMeasurementNode** node)
+{
+    const HTREEITEM item = tree.GetSafeHwnd() != nullptr ? tree.GetSelectedItem() : nullptr;
+    if (node != nullptr)
+        *node = item != nullptr ? tree.GetNode(item) : nullptr;
+    return item != nullptr;
+}
+
+CString CNodeWizardPages::GetText(const CWnd& page, int id)
+{
+    CString text;
+    page.GetDlgItemText(id, text);
+    return text.Left(kMaxFieldLength);
+}
+
+int CNodeWizardPages::ReadSlot(const CWnd& page, int id)
+{
+    const CString text = GetText(page, id);
+    return text.IsEmpty() ? -1 : _wtoi(text);
+}
+
+void CNodeWizardPages::LimitSlotEdit(CWnd& page, int id)
+{
+    if (auto* edit = dynamic_cast<CEdit*>(page.GetDlgItem(id)))
+        edit->SetLimitText(kMaxSlotDigits);
+}
+
+double CNodeWizardPages::ReadLevel(const CWnd& page, int id)
+{
+    CString text = GetText(page, id);
+    if (text.Trim().IsEmpty())
+        return LEVEL_NOT_SET;
+    return ParseValueWithUnit(text);
+}
+
+CString CNodeWizardPages::FormatLevel(double level)
+{
+    if (level == LEVEL_NOT_SET)
+        return CString();
+    CString text;
+    text.Format(u"%.1f", level);
+    return text;
+}
+
+void CNodeWizardPages::EnableControl(CWnd& page, int id, bool enable)
+{
+    if (CWnd* control = page.GetDlgItem(id))
+        control->EnableWindow(enable ? TRUE : FALSE);
+}
+
+void CNodeWizardPages::ShowControl(CWnd& page, int id, bool show)
+{
+    if (CWnd* control = page.GetDlgItem(id))
+        control->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+int CNodeWizardPages::CComboItems::AddString(const CString& text)
+{
+    return m_combo.AddString(text);
+}
+
+void CNodeWizardPages::CComboItems::SetItemData(int index, std::intptr_t data)
+{
+    (void)m_combo.SetItemData(index, static_cast<DWORD_PTR>(data));
+}
+
+void CNodeWizardPages::CComboItems::SetCurSel(int index)
+{
+    (void)m_combo.SetCurSel(index);
+}
+
+CComboBox* CNodeWizardPages::GetCombo(const CWnd& page, int id)
+{
+    return dynamic_cast<CComboBox*>(page.GetDlgItem(id));
+}
+
+int CNodeWizardPages::GetSelectedData(const CWnd& page, int id, int fallback)
+{
+    const CComboBox* combo = GetCombo(page, id);
+    const int selected = combo != nullptr ? combo->GetCurSel() : CB_ERR;
+    if (selected < 0)
+        return fallback;
+    return static_cast<int>(combo->GetItemData(selected));
+}
