@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <iterator>
 
 using lib::gfx::CGFXPoint;
 
@@ -312,9 +313,13 @@ int CPrintOutView::OnCreate(LPCREATESTRUCT cs)
 {
     if (CView::OnCreate(cs) == -1)
         return -1;
-    if (!m_toolBar.CreateBar(this))
+    // Print and PDF export, the first two pictures of the views' button strip.
+    static constexpr UINT kButtons[] = {ID_PRINTOUT_PRINT, ID_SEPARATOR, ID_EXPORT_PDF};
+    if (!m_toolBar.CreateEx(this, TBSTYLE_FLAT, kToolBarStyle, CRect(1, 1, 1, 1), kToolBarId))
         return -1;
-    m_toolBar.UpdateButtons(this);
+    m_toolBar.SetSizes(CSize(39, 38), CSize(32, 32));
+    (void)m_toolBar.LoadBitmap(IDR_TREND_TOOLBAR);
+    (void)m_toolBar.SetButtons(kButtons, static_cast<int>(std::size(kButtons)));
     OnInitialUpdate();
     return 0;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/PrintOutToolBar.h"
 #include "gfx/lib/gfxprint/IGFXPrintOut.h"
 #include "gfx/lib/gfxprint/IGFXPrintSimpleReport.h"
+#include "platform/ui/ToolBar.h"
 #include "platform/ui/View.h"
 
 class CLumivaneDoc;
@@ -28,6 +28,8 @@ public:
     static constexpr int kLogoWidth = 171;
     static constexpr int kLogoHeight = 90;
     static constexpr int kToolBarHeight = 40;
+    static constexpr UINT kToolBarId = 59400;
+    static constexpr DWORD kToolBarStyle = 0x50402808;
     // Given to the screen surface; no drawing reads it.
     static constexpr RECT kScreenRect = {0, 0, 198, 289};
 
@@ -67,7 +69,7 @@ public:
     [[nodiscard]] double GetReportHeightMm() const { return m_reportHeightMm; }
     [[nodiscard]] double GetReportHeightPixels() const { return m_reportHeightPixels; }
     [[nodiscard]] float GetScreenScale() const { return m_screenScale; }
-    [[nodiscard]] CPrintOutToolBar& GetToolBar() { return m_toolBar; }
+    [[nodiscard]] CMFCToolBar& GetToolBar() { return m_toolBar; }
 
     // Pixels per millimetre for a device resolution; a device that reports none counts as 96 dpi.
     [[nodiscard]] static float ScaleForDpi(int dotsPerInch);
@@ -104,7 +106,7 @@ private:
     api::IGFXFont* m_textFont = nullptr;
     HBITMAP m_logo = nullptr;
     double m_reportHeightPixels = 0.0;
-    CPrintOutToolBar m_toolBar;
+    CMFCToolBar m_toolBar;
     int m_logPixelsX = 0;
     int m_logPixelsY = 0;
     int m_printing = 0;

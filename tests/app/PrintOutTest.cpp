@@ -18,6 +18,7 @@
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QToolButton>
 
 #include <cmath>
 #include <limits>
@@ -418,6 +419,19 @@ TEST_F(PrintOutTest, PdfExportThatCannotWriteTellsTheUserAndTheCommandNeedsTheLi
         return state.m_bEnabled != FALSE;
     };
     EXPECT_TRUE(enabled());
+
+    // The view's toolbar: Print, a gap, Export PDF; a click on the last exports through the save dialog.
+    CMFCToolBar& toolBar = view->GetToolBar();
+    ASSERT_EQ(toolBar.GetCount(), 3);
+    EXPECT_EQ(toolBar.GetItemID(0), ID_PRINTOUT_PRINT);
+    EXPECT_EQ(toolBar.GetItemID(1), ID_SEPARATOR);
+    EXPECT_EQ(toolBar.GetItemID(2), ID_EXPORT_PDF);
+    auto* pdfButton =
+        toolBar.GetSafeHwnd()->findChild<QToolButton*>(QStringLiteral("toolBarButton%1").arg(ID_EXPORT_PDF));
+    ASSERT_NE(pdfButton, nullptr);
+    m_prompt.PushPath(m_folder.CPath("toolbar.pdf"));
+    pdfButton->click();
+    EXPECT_TRUE(std::filesystem::exists(m_folder.Path("toolbar.pdf")));
 
     m_prompt.PushPath(m_folder.CPath("missing-folder/route.pdf"));
     view->SendMessage(WM_COMMAND, ID_EXPORT_PDF);
