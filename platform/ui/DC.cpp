@@ -848,6 +848,20 @@ struct CDC::Impl
         return QRect(left, top, std::max(0, right - left), std::max(0, bottom - top));
     }
 
+    // Four rows a step: tall columns are the bulk of a dense trend's pixels.
+    static void FillColumn(uchar* row, qsizetype stride, int count, QRgb pixel)
+    {
+        for (; count >= 4; count -= 4, row += 4 * stride)
+        {
+            *reinterpret_cast<QRgb*>(row) = pixel;
+            *reinterpret_cast<QRgb*>(row + stride) = pixel;
+            *reinterpret_cast<QRgb*>(row + 2 * stride) = pixel;
+            *reinterpret_cast<QRgb*>(row + 3 * stride) = pixel;
+        }
+        for (; count > 0; --count, row += stride)
+            *reinterpret_cast<QRgb*>(row) = pixel;
+    }
+
     // Opaque pixels written straight into the rows the painter draws into
     // (its buffer, never a detached copy), inside the clip.
     static void FillPixels(const DirectLines& target, const QRect& rect)
@@ -861,8 +875,7 @@ struct CDC::Impl
             uchar* row = bits + cut.top() * target.stride + cut.left() * qsizetype(sizeof(QRgb));
             if (cut.width() == 1)
             {
-                for (int n = cut.height(); n > 0; --n, row += target.stride)
-                    *reinterpret_cast<QRgb*>(row) = target.pixel;
+                FillColumn(row, target.stride, cut.height(), target.pixel);
                 continue;
             }
             for (int n = cut.height(); n > 0; --n, row += target.stride)
