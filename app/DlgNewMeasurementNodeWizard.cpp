@@ -23,27 +23,11 @@ constexpr int kTemperatureSlotBase = 1000;
 
 using Pages = CNodeWizardPages;
 
-// The direction texts in code order (free, axial, horizontal, vertical).
-CString DirectionText(int direction)
-{
-    switch (direction)
-    {
-    case DIRECTION_FREE:
-        return TranslateText(u"[T_FREE]", u"Free");
-    case DIRECTION_AXIAL:
-        return TranslateText(u"[T_AXIAL]", u"Axial");
-    case DIRECTION_HORIZONTAL:
-        return TranslateText(u"[T_HORIZONTAL]", u"Horizontal");
-    default:
-        return TranslateText(u"[T_VERTICAL]", u"Vertical");
-    }
-}
-
 void FillDirections(CComboBox& combo, int selected)
 {
     for (int direction = DIRECTION_FREE; direction <= DIRECTION_VERTICAL; ++direction)
     {
-        const int index = combo.AddString(DirectionText(direction));
+        const int index = combo.AddString(Pages::DirectionText(direction));
         (void)combo.SetItemData(index, static_cast<DWORD_PTR>(direction));
         if (direction == selected)
             (void)combo.SetCurSel(index);

@@ -48,21 +48,6 @@ constexpr int kPerPointBox = 1011;
 constexpr int kPerDirectionBox = 1012;
 constexpr int kTemperatureSlotEdit = 1005;
 
-CString DirectionText(int direction)
-{
-    switch (direction)
-    {
-    case DIRECTION_FREE:
-        return TranslateText(u"[T_FREE]", u"Free");
-    case DIRECTION_AXIAL:
-        return TranslateText(u"[T_AXIAL]", u"Axial");
-    case DIRECTION_HORIZONTAL:
-        return TranslateText(u"[T_HORIZONTAL]", u"Horizontal");
-    default:
-        return TranslateText(u"[T_VERTICAL]", u"Vertical");
-    }
-}
-
 void ShowLevels(CWnd& page, double warning, double worn, double alarm)
 {
     page.SetDlgItemText(kWarningEdit, Pages::FormatLevel(warning));
@@ -311,9 +296,9 @@ void CDlgNewMeasurementPointWizard::OnOK()
         for (const auto& [wanted, direction] : directions)
         {
             if (wanted)
-                CreateDirectionMeasurement(point.Get(), direction.first, DirectionText(direction.first),
-                                           m_vibrationUnit, direction.second, m_temperaturePerDirection,
-                                           m_temperatureUnit);
+                CreateDirectionMeasurement(point.Get(), direction.first,
+                                           Pages::DirectionText(direction.first), m_vibrationUnit,
+                                           direction.second, m_temperaturePerDirection, m_temperatureUnit);
         }
         if (m_bearingWanted)
         {

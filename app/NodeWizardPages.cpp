@@ -6,6 +6,7 @@
 #include "gui/lib/pageset/BaseWizard.h"
 #include "model/Project.h"
 #include "model/Units.h"
+#include "model/VibrationMeasurementNode.h"
 #include "platform/base/Numbers.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DialogTemplate.h"
@@ -178,6 +179,21 @@ bool CNodeWizardPages::GetTreeSelection(const CMachineTreeCtrl& tree, CMeasureme
     if (node != nullptr)
         *node = item != nullptr ? tree.GetNode(item) : nullptr;
     return item != nullptr;
+}
+
+CString CNodeWizardPages::DirectionText(int direction)
+{
+    switch (direction)
+    {
+    case DIRECTION_FREE:
+        return TranslateText(u"[T_FREE]", u"Free");
+    case DIRECTION_AXIAL:
+        return TranslateText(u"[T_AXIAL]", u"Axial");
+    case DIRECTION_HORIZONTAL:
+        return TranslateText(u"[T_HORIZONTAL]", u"Horizontal");
+    default:
+        return TranslateText(u"[T_VERTICAL]", u"Vertical");
+    }
 }
 
 CString CNodeWizardPages::GetText(const CWnd& page, int id)

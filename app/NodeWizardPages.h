@@ -60,6 +60,8 @@ public:
     // Whether the tree has a selected item; its node (null for the project's name item) goes to node.
     [[nodiscard]] static bool GetTreeSelection(const CMachineTreeCtrl& tree, CMeasurementNode** node);
 
+    // The text of a direction code (free, axial, horizontal, vertical).
+    [[nodiscard]] static CString DirectionText(int direction);
     [[nodiscard]] static CString GetText(const CWnd& page, int id);
     // The edit read as an integer; -1 when it is empty.
     [[nodiscard]] static int ReadSlot(const CWnd& page, int id);

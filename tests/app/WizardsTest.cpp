@@ -763,6 +763,26 @@ TEST_F(PointWizardTest, TheProjectNameItemKeepsFinishAndMakesARootPoint)
     EXPECT_EQ(m_machine->GetChildCount(), 1);
 }
 
+TEST_F(PointWizardTest, KeysInTheTargetTreeEditNothingOfTheProject)
+{
+    TypeName(m_wizard, u"P4", u"");
+    for (int i = 0; i < 5; ++i)
+        Next(m_wizard);
+    ASSERT_EQ(PageId(m_wizard), 344);
+    CMachineTreeCtrl& target = m_wizard.GetTargetTree();
+    SelectLater(target, FindTreeItem(target, u"Points"));
+    const int nodes = CountNodes(*Project());
+    const HWND inner = target.GetTreeCtrl().GetSafeHwnd();
+    platform::ui::testing::SendKey(inner, Qt::Key_Delete);
+    platform::ui::testing::SendKey(inner, Qt::Key_Up, Qt::ControlModifier);
+    platform::ui::testing::SendKey(inner, Qt::Key_F2);
+    PumpEvents();
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(CountNodes(*Project()), nodes);
+    EXPECT_NE(FindItem(u"Points"), nullptr);
+    EXPECT_EQ(m_wizard.GetParentNode(), Node(u"Points"));
+}
+
 // --- ribbon commands -----------------------------------------------------------------------------------
 
 TEST_F(WizardsTest, RibbonCommandsRunTheirWizardForTheSelectedNode)
