@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 
 #include "app/CommandRules.h"
+#include "app/DlgImportWizard.h"
 #include "app/DlgNewMeasurementGroupWizard.h"
 #include "app/DlgNewMeasurementMachineWizard.h"
 #include "app/DlgNewMeasurementNodeWizard.h"
@@ -87,6 +88,7 @@ ON_COMMAND(ID_ADD_MEASUREMENT_GROUP, &CMainFrame::OnAddMeasurementGroup)
 ON_COMMAND(ID_ADD_MACHINE, &CMainFrame::OnAddMachine)
 ON_COMMAND(ID_ADD_MEASUREMENT_POINT, &CMainFrame::OnAddMeasurementPoint)
 ON_COMMAND(ID_ADD_MEASUREMENT, &CMainFrame::OnAddMeasurement)
+ON_COMMAND(ID_IMPORT_MEASUREMENT, &CMainFrame::OnImportMeasurement)
 ON_COMMAND(ID_REMOVE, &CMainFrame::OnRemove)
 ON_COMMAND(ID_EXPORT_DATA, &CMainFrame::OnExportData)
 ON_COMMAND(ID_EMPTY_COMMAND, &CMainFrame::OnEmptyCommand)
@@ -724,6 +726,27 @@ void CMainFrame::OnAddMeasurement()
     CDlgNewMeasurementNodeWizard wizard(this);
     wizard.SetParentNode(m_wndTree.GetSelectedNode());
     (void)wizard.DoModal();
+}
+
+void CMainFrame::OnImportMeasurement()
+{
+    if (!RequireProject())
+        return;
+    int nodes = 0;
+    (void)GetProject()->ForEach(&CountNodesCallback, &nodes, true);
+    if (nodes == 0)
+    {
+        if (Ask(u"You need to have atleast one measurement point to store data in\r\n Do you want to create a new "
+                u"measurement point now ?",
+                u"Measurement point..", MB_YESNO | MB_ICONQUESTION) == IDYES)
+            OnAddMeasurementPoint();
+        return;
+    }
+    CDlgImportWizard wizard(this);
+    if (wizard.DoModal() != IDOK)
+        return;
+    RefreshAllViews();
+    m_wndTree.UpdateAllItemTexts(m_wndTree.GetTreeCtrl().GetRootItem());
 }
 
 void CMainFrame::OnRemove()

@@ -70,6 +70,7 @@ protected:
     void OnAddMachine();
     void OnAddMeasurementPoint();
     void OnAddMeasurement();
+    void OnImportMeasurement();
     void OnRemove();
     void OnExportData();
     void OnEmptyCommand() {}

@@ -29,4 +29,13 @@ set(ONDALIS_DIALOG_TEMPLATES
     347.dlg
     348.dlg
     349.dlg
+    319.dlg
+    320.dlg
+    321.dlg
+    322.dlg
+    323.dlg
+    324.dlg
+    325.dlg
+    352.dlg
+    353.dlg
 )
