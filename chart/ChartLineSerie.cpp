@@ -149,55 +149,24 @@ RawRange Preimage(const CScreenMap::Linear& map, double pixelLow, double pixelHi
 }
 
 // One past the last of the points from `from` on whose X lies in the column,
-// the points being in ascending X: galloping, then bisection, so that a dense
-// column costs a few probes, not one per point.
-size_t ColumnEnd(const SChartXYPoint* points, size_t from, size_t end, const RawRange& column)
+// the points being in ascending X.
+size_t ColumnEnd(const SeriePointArray& points, size_t from, size_t end, const RawRange& column)
 {
     if (!column.Contains(points[from].X))
         return from;
-    const auto above = [](double limit, const SChartXYPoint& point) { return limit < point.X; };
-    size_t known = from; // points[known] is in the column
-    for (size_t step = 1;; step *= 2)
-    {
-        const size_t probe = end - known > step ? known + step : end;
-        if (probe == end || points[probe].X > column.high)
-            return static_cast<size_t>(
-                std::upper_bound(points + known + 1, points + probe, column.high, above) - points);
-        known = probe;
-    }
+    return points.UpperBoundX(from + 1, end, column.high);
 }
 
 // The points [from, end) inside the rows, with the lowest and highest Y of
 // [from, end - 1) folded into low and high: false when one is outside.
-bool SpanY(const SChartXYPoint* points, size_t from, size_t end, const RawRange& rows, double& low,
+bool SpanY(const SeriePointArray& points, size_t from, size_t end, const RawRange& rows, double& low,
            double& high)
 {
-    // Four lanes, each kept as "lane < y ? lane : y" so that one instruction updates it.
-    double lows[4] = {low, low, low, low};
-    double highs[4] = {high, high, high, high};
-    size_t i = from;
-    for (; i + 4 < end; i += 4)
-    {
-        for (size_t lane = 0; lane < 4; ++lane)
-        {
-            const double y = points[i + lane].Y;
-            lows[lane] = lows[lane] < y ? lows[lane] : y;
-            highs[lane] = highs[lane] > y ? highs[lane] : y;
-        }
-    }
-    for (; i + 1 < end; ++i)
-    {
-        const double y = points[i].Y;
-        lows[0] = lows[0] < y ? lows[0] : y;
-        highs[0] = highs[0] > y ? highs[0] : y;
-    }
-    const double passedLow = std::min({lows[0], lows[1], lows[2], lows[3]});
-    const double passedHigh = std::max({highs[0], highs[1], highs[2], highs[3]});
-    double spanLow = points[end - 1].Y;
-    double spanHigh = spanLow;
-    spanLow = std::min(spanLow, passedLow);
-    spanHigh = std::max(spanHigh, passedHigh);
-    if (!rows.Contains(spanLow) || !rows.Contains(spanHigh))
+    double passedLow = low;
+    double passedHigh = high;
+    points.SpanY(from, end - 1, passedLow, passedHigh);
+    const double exit = points[end - 1].Y;
+    if (!rows.Contains(std::min(exit, passedLow)) || !rows.Contains(std::max(exit, passedHigh)))
         return false;
     low = passedLow;
     high = passedHigh;
@@ -467,8 +436,8 @@ CChartLineSerie::Polylines CChartLineSerie::BuildPolylines(size_t first, size_t 
         double low = points[taken].Y;
         double high = low;
         double exit = low;
-        const size_t end = ascendingX ? ColumnEnd(points, i, last + 1, column) : i;
-        if (end > i && SpanY(points, i, end, rows, low, high))
+        const size_t end = ascendingX ? ColumnEnd(m_points, i, last + 1, column) : i;
+        if (end > i && SpanY(m_points, i, end, rows, low, high))
         {
             exit = points[end - 1].Y;
             i = end;

@@ -33,8 +33,28 @@ public:
     // Whether the points stand in ascending X whatever the chosen order, so
     // that a range of X can be found by bisection.
     [[nodiscard]] bool IsAscendingX() const { return m_ascendingX; }
+    // The lowest and highest Y of the points [from, to) folded into low and
+    // high: from kept extents of whole blocks of points, so that a dense pixel
+    // column reads a few of its points and not all of them.
+    void SpanY(size_t from, size_t to, double& low, double& high) const;
+    // The first of the points [from, to) whose X is above the limit, or to;
+    // only while X ascends. Searched on the blocks' last X first, so that it
+    // reads one block of points.
+    [[nodiscard]] size_t UpperBoundX(size_t from, size_t to, double limit) const;
+
+    static constexpr size_t SpanBlock = 64;
 
 private:
+    struct Span
+    {
+        double low;
+        double high;
+        double lastX;
+    };
+
+    void RebuildSpans(size_t from);
+    void ScanY(size_t from, size_t to, double& low, double& high) const;
+
     void Grow();
     void Widen(const SChartXYPoint& point);
     void FollowAscendingX(size_t index);
@@ -47,4 +67,5 @@ private:
     size_t m_capacity = GrowthStep;
     PointOrder m_order = PointOrder::AscendingX;
     bool m_ascendingX = true;
+    std::vector<Span> m_spans; // of each block of SpanBlock points, the last one partly filled
 };

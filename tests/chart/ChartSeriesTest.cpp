@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -107,6 +108,48 @@ TEST(SeriePointArray, KnowsWhetherXAscendsWhateverTheOrder)
     EXPECT_FALSE(store.IsAscendingX());
     store.Reset();
     EXPECT_TRUE(store.IsAscendingX()) << "empty again";
+}
+
+// The kept block extents and the bisection on the blocks must answer as a
+// scan of the points does, for ranges inside one block, across several and
+// at the partly filled last one, after points were inserted in the middle.
+TEST(SeriePointArray, SpansAndBoundsOfRangesMatchAScan)
+{
+    SeriePointArray store;
+    unsigned seed = 99;
+    const auto next = [&seed]
+    {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % 1000;
+    };
+    // Out of order in X now and then: those land in the middle.
+    for (int i = 0; i < 700; ++i)
+        ASSERT_TRUE(store.Insert({i % 50 == 0 ? i / 2.0 : i, next() / 10.0, 0}));
+    ASSERT_TRUE(store.IsAscendingX());
+    const size_t count = store.GetCount();
+    for (int round = 0; round < 300; ++round)
+    {
+        const size_t from = next() % count;
+        const size_t to = from + next() % (count - from + 1);
+        double low = 1e9;
+        double high = -1e9;
+        store.SpanY(from, to, low, high);
+        double scanLow = 1e9;
+        double scanHigh = -1e9;
+        for (size_t i = from; i < to; ++i)
+        {
+            scanLow = std::min(scanLow, store[i].Y);
+            scanHigh = std::max(scanHigh, store[i].Y);
+        }
+        ASSERT_EQ(low, scanLow) << from << ".." << to;
+        ASSERT_EQ(high, scanHigh) << from << ".." << to;
+
+        const double limit = next() * 0.7;
+        size_t bound = from;
+        while (bound < to && store[bound].X <= limit)
+            ++bound;
+        ASSERT_EQ(store.UpperBoundX(from, to, limit), bound) << from << ".." << to << " above " << limit;
+    }
 }
 
 TEST_F(SeriesFixture, AscendingOrderInsertsInPlaceAndKeepsEqualKeysInArrival)
