@@ -27,6 +27,7 @@ constexpr int IDC_ONE_TIMESTAMP = 1013;
 constexpr int IDC_DATE = 1014;
 constexpr int IDC_TIME = 1015;
 constexpr int kLastRecordNumber = 100;
+constexpr int kAbortRepeatMs = 200;
 
 constexpr const char16_t* kMakerAddress = u"www.quorvik.com";
 constexpr const char16_t* kTimeoutLine = u"Timeout..";
@@ -389,11 +390,12 @@ void CDlgImportWizard::StopWorker()
     if (!m_context.worker.joinable())
         return;
     const std::shared_ptr<ImportWorkerState> state = m_context.workerState;
-    if (!state->done.load())
+    // The worker may be blocked sending its progress to the page: its messages are handled meanwhile. An
+    // abort that came while the driver was still opening the port is lost, so it is repeated.
+    while (!state->done.load())
     {
         m_context.connector->AbortInstrument();
-        // The worker may be blocked sending its progress to the page: its messages are handled meanwhile.
-        (void)platform::ui::WaitHandlingSentMessages([&state] { return state->done.load(); });
+        (void)platform::ui::WaitHandlingSentMessages([&state] { return state->done.load(); }, kAbortRepeatMs);
     }
     JoinWorker();
 }

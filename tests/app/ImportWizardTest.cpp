@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <tuple>
 
 namespace
 {
@@ -435,6 +436,20 @@ TEST_F(ImportWizardTest, CancelDuringTheDownloadAbortsTheDriverAndLeavesTheProje
     ASSERT_TRUE(
         platform::ui::WaitHandlingSentMessages([&] { return simulator.GetReadRequests() > 0; }, 5000));
     EXPECT_TRUE(wizard.IsWorkerRunning());
+    // The driver's progress reaches the download page's bar.
+    CWnd& page = Page(wizard);
+    page.SendMessage(WM_INSTRUMENT_PROGRESS, INSTRUMENT_PROGRESS_SHOW, 0);
+    EXPECT_TRUE(page.GetDlgItem(kProgress)->IsWindowVisible());
+    EXPECT_EQ(ProgressOf(page), 20);
+    for (const auto& [code, value, expected] :
+         {std::tuple{INSTRUMENT_PROGRESS_POSITION, 55, 55}, std::tuple{13, 70, 55},
+          std::tuple{INSTRUMENT_PROGRESS_FULL, 0, 100}})
+    {
+        page.SendMessage(WM_INSTRUMENT_PROGRESS, static_cast<WPARAM>(code), value);
+        EXPECT_EQ(ProgressOf(page), expected) << code;
+    }
+    EXPECT_EQ(wizard.SendMessage(WM_INSTRUMENT_PROGRESS, INSTRUMENT_PROGRESS_POSITION, 10), 0);
+    EXPECT_EQ(ProgressOf(page), 100);
     wizard.SendMessage(WM_COMMAND, IDCANCEL);
     EXPECT_FALSE(wizard.IsWorkerRunning());
     EXPECT_TRUE(platform::ui::WaitHandlingSentMessages([&] { return simulator.SawAbort(); }, 5000));
@@ -463,6 +478,8 @@ TEST_F(ImportWizardTest, SilentInstrumentTimesOutWithOneLineAndCancels)
     simulator.SetSilent(IMPORT_VIBRATION);
     CDlgImportWizard wizard;
     ToDownload(wizard, true, false);
+    ASSERT_TRUE(
+        platform::ui::WaitHandlingSentMessages([&] { return simulator.GetReadRequests() > 0; }, 5000));
     CWnd& page = Page(wizard);
     const std::vector<CString> lines = ErrorListOf(
         [&]
@@ -517,6 +534,22 @@ TEST_F(ImportWizardTest, WithoutDriverTheWizardRunsToAnEmptyCommitThatOnlyCancel
     (void)RunCommitPage(wizard);
     EXPECT_EQ(wizard.GetEnabledButtons(), static_cast<unsigned>(WB_CANCEL));
     EXPECT_FALSE(wizard.HasCommittedRows());
+}
+
+TEST_F(ImportWizardTest, WithoutSerialPortsTheUserIsToldAndNextStaysOff)
+{
+    unsetenv(platform::kSerialDeviceVariable);
+    if (!platform::EnumerateSerialPorts().empty())
+        GTEST_SKIP() << "this machine has serial ports";
+    CDlgImportWizard wizard;
+    Open(wizard);
+    Next(wizard);
+    ASSERT_EQ(PageId(wizard), CDlgImportWizard::kPortPage);
+    ASSERT_EQ(Messages().size(), 1U);
+    EXPECT_EQ(Messages()[0].caption, CString(u"Serial port.."));
+    EXPECT_EQ(Messages()[0].text.Left(30), CString(u"No serial port available. Make"));
+    Check(Page(wizard), kMonitoring);
+    EXPECT_FALSE(Enabled(wizard, WB_NEXT));
 }
 
 TEST_F(ImportWizardTest, FrameCommandNeedsANodeAndRunsTheWizard)
