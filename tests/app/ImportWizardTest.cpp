@@ -3,9 +3,12 @@
 #include "app/DlgError.h"
 #include "app/DlgImportWizard.h"
 #include "app/ImportDataPage.h"
+#include "app/LumivaneDoc.h"
+#include "app/LumivaneView.h"
 #include "app/Resource.h"
 #include "app/SelectDateTimeCell.h"
 #include "app/SelectTargetButton.h"
+#include "chart/ChartLineSerie.h"
 #include "drivers/instrumentz6/InstrumentSimulator.h"
 #include "model/MeasurementPoint.h"
 #include "model/Units.h"
@@ -147,6 +150,10 @@ protected:
     void ToDownload(CDlgImportWizard& wizard, bool monitoring, bool balancing)
     {
         Open(wizard);
+        WalkToDownload(wizard, monitoring, balancing);
+    }
+    void WalkToDownload(CDlgImportWizard& wizard, bool monitoring, bool balancing)
+    {
         ASSERT_EQ(PageId(wizard), CDlgImportWizard::kIntroPage);
         Next(wizard);
         ASSERT_EQ(PageId(wizard), CDlgImportWizard::kPortPage);
@@ -565,6 +572,31 @@ TEST_F(ImportWizardTest, FrameCommandNeedsANodeAndRunsTheWizard)
     Frame().SendMessage(WM_COMMAND, ID_IMPORT_MEASUREMENT);
     PumpEvents();
     EXPECT_TRUE(ran);
+    EXPECT_TRUE(Messages().empty());
+
+    // Finished, the readings are filed and every view is refreshed.
+    simulator.SetReadings(IMPORT_VIBRATION, {{5, {0.5, 2.5, 30.0, 0.0}}});
+    Tree().SelectItem(FindItem(u"Pump"));
+    Tree().HandleDoubleClick();
+    PumpEvents();
+    CLumivaneDoc* document = Frame().GetAllDocuments().back();
+    POSITION position = document->GetFirstViewPosition();
+    auto* view = dynamic_cast<CLumivaneView*>(document->GetNextView(position));
+    ASSERT_NE(view, nullptr);
+    const size_t shown = view->GetSerie()->GetPointCount();
+    WhenWizardModal(
+        [this](CDlgImportWizard& wizard)
+        {
+            WalkToDownload(wizard, true, false);
+            FinishDownload(wizard);
+            for (int page = 0; page < 3; ++page)
+                Next(wizard);
+            (void)RunCommitPage(wizard);
+            wizard.SendMessage(WM_COMMAND, IDOK);
+        });
+    Frame().SendMessage(WM_COMMAND, ID_IMPORT_MEASUREMENT);
+    PumpEvents();
+    EXPECT_EQ(view->GetSerie()->GetPointCount(), shown + 1);
     EXPECT_TRUE(Messages().empty());
 
     // A project without nodes offers the new measurement point instead; No ends the command.
