@@ -1,7 +1,9 @@
 #include "DialogsFixture.h"
 
 #include "app/DlgError.h"
+#include "app/DlgGetNode.h"
 #include "app/DlgImportWizard.h"
+#include "app/DlgPickTimestamp.h"
 #include "app/ImportDataPage.h"
 #include "app/LumivaneDoc.h"
 #include "app/LumivaneView.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DateTimeCtrl.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/MonthCalCtrl.h"
 #include "platform/ui/ProgressCtrl.h"
 
 #include <QTimer>
@@ -432,6 +435,74 @@ TEST_F(ImportWizardTest, RowsWriteBackTheirTimestampAndTemperatureShowsTheChosen
     // The temperature record numbered 100 is written back too.
     ASSERT_EQ(PageId(wizard), CDlgImportWizard::kCommitPage);
     EXPECT_EQ(RunCommitPage(wizard), (std::vector<int>{6, 10, 100, 100}));
+}
+
+TEST_F(ImportWizardTest, CellButtonsPickTheTargetAndTheTimestamp)
+{
+    CVibrationMeasurementNode* fan = AddVibration(Points(), u"Fan", 7);
+    simulator.SetReadings(IMPORT_VIBRATION, {{5, {0.5, 2.5, 30.0, 0.0}}});
+    simulator.SetReadings(IMPORT_TEMPERATURE, {{5, {21.5}}});
+    CDlgImportWizard wizard;
+    ToDownload(wizard, true, false);
+    FinishDownload(wizard);
+    Next(wizard);
+    ASSERT_EQ(PageId(wizard), CDlgImportWizard::kVibrationPage);
+    lib::gui::CGridCtrlEx& grid = wizard.GetGridPage(IMPORT_VIBRATION)->GetGrid();
+    auto* target = dynamic_cast<CSelectTargetButton*>(grid.GetCell(1, 3));
+    ASSERT_NE(target, nullptr);
+    int wanted = -1;
+    CString title;
+    platform::ui::testing::RunWhenModal(
+        [&]
+        {
+            auto* picker = dynamic_cast<CDlgGetNode*>(ModalDialog());
+            ASSERT_NE(picker, nullptr);
+            wanted = picker->m_wantedType;
+            title = picker->m_title;
+            picker->GetTree().SelectNode(fan);
+            PumpEvents();
+            Command(*picker, IDOK);
+        });
+    (void)target->OnClickButton(CPoint(0, 0));
+    EXPECT_EQ(wanted, NODE_VIBRATION);
+    EXPECT_EQ(title, CString(u"Select target measurement"));
+    EXPECT_EQ(target->GetNode(), fan);
+    EXPECT_EQ(grid.GetItemText(1, 3), CString(u"Fan"));
+
+    auto* time = dynamic_cast<CSelectDateTimeCell*>(grid.GetCell(1, 1));
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(time->GetButtonText(), CString(u"..."));
+    platform::ui::testing::RunWhenModal(
+        [&]
+        {
+            auto* picker = dynamic_cast<CDlgPickTimestamp*>(ModalDialog());
+            ASSERT_NE(picker, nullptr);
+            static_cast<CMonthCalCtrl*>(picker->GetDlgItem(CDlgPickTimestamp::IDC_CALENDAR))
+                ->SetCurSel(COleDateTime(2016, 5, 4, 0, 0, 0));
+            static_cast<CDateTimeCtrl*>(picker->GetDlgItem(CDlgPickTimestamp::IDC_TIME))
+                ->SetTime(COleDateTime(2000, 1, 1, 23, 59, 30));
+            Command(*picker, IDOK);
+        });
+    (void)time->OnClickButton(CPoint(0, 0));
+    EXPECT_EQ(grid.GetItemText(1, 1), CString(u"2016-05-04 23:59:30"));
+
+    Next(wizard);
+    ASSERT_EQ(PageId(wizard), CDlgImportWizard::kTemperaturePage);
+    lib::gui::CGridCtrlEx& temperatures = wizard.GetGridPage(IMPORT_TEMPERATURE)->GetGrid();
+    platform::ui::testing::RunWhenModal(
+        [&]
+        {
+            auto* picker = dynamic_cast<CDlgGetNode*>(ModalDialog());
+            ASSERT_NE(picker, nullptr);
+            wanted = picker->m_wantedType;
+            Command(*picker, IDCANCEL);
+        });
+    auto* temperatureTarget = dynamic_cast<CSelectTemperatureTargetButton*>(temperatures.GetCell(1, 3));
+    ASSERT_NE(temperatureTarget, nullptr);
+    (void)temperatureTarget->OnClickButton(CPoint(0, 0));
+    EXPECT_EQ(wanted, NODE_TEMPERATURE);
+    // Cancelled, the proposed target stays.
+    EXPECT_EQ(temperatureTarget->GetNode(), Bearing());
 }
 
 TEST_F(ImportWizardTest, CancelDuringTheDownloadAbortsTheDriverAndLeavesTheProjectAsItWas)
