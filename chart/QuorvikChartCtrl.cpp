@@ -4,7 +4,6 @@
 #include "chart/ChartSerie.h"
 
 #include <algorithm>
-#include <cstring>
 
 const std::array<COLORREF, CQuorvikChartCtrl::LevelCount + 1> CQuorvikChartCtrl::BandColours = {
     RGB(232, 17, 45), RGB(255, 147, 56), RGB(237, 232, 91), RGB(140, 214, 0), RGB(237, 232, 91),
@@ -112,10 +111,20 @@ HBITMAP CQuorvikChartCtrl::RenderToBitmap(CRect rect)
         GetClientRect(&rect);
     if (rect.IsRectEmpty())
         return nullptr;
-    // An opaque image: the bitmap has no transparent pixels whatever is drawn.
-    QImage image(rect.Width(), rect.Height(), QImage::Format_RGB32);
-    if (image.isNull())
+    CBitmap bitmap;
+    if (!bitmap.CreateBitmap(rect.Width(), rect.Height(), 1, 32, nullptr))
         return nullptr;
+    QImage* target = platform::ui::GetBitmapImage(static_cast<HBITMAP>(bitmap));
+    if (target == nullptr || target->size() != QSize(rect.Width(), rect.Height()) ||
+        target->format() != QImage::Format_ARGB32)
+        return nullptr;
+    // Drawn straight into the bitmap's pixels as an opaque image: both hold
+    // 0xAARRGGBB, and every pixel drawn opaque has its alpha at 0xFF, so the
+    // bitmap has no transparent pixels whatever is drawn.
+    QImage image(target->bits(), target->width(), target->height(), target->bytesPerLine(),
+                 QImage::Format_RGB32);
+    if (rect.left != 0 || rect.top != 0)
+        image.fill(0xFF000000u); // the background below covers only the rectangle's part
     {
         QPainter painter(&image);
         CDC dc(&painter);
@@ -126,16 +135,6 @@ HBITMAP CQuorvikChartCtrl::RenderToBitmap(CRect rect)
     }
     // The layout describes the window again, so the next zoom maps screen pixels.
     RenderScreen();
-    // Both images hold 0xAARRGGBB pixels, so the rows copy as they are.
-    CBitmap bitmap;
-    if (!bitmap.CreateBitmap(image.width(), image.height(), 1, 32, nullptr))
-        return nullptr;
-    QImage* target = platform::ui::GetBitmapImage(static_cast<HBITMAP>(bitmap));
-    if (target == nullptr || target->size() != image.size() || target->format() != QImage::Format_ARGB32)
-        return nullptr;
-    const auto rowBytes = static_cast<size_t>(image.width()) * 4;
-    for (int y = 0; y < image.height(); ++y)
-        std::memcpy(target->scanLine(y), image.constScanLine(y), rowBytes);
     return static_cast<HBITMAP>(bitmap.Detach());
 }
 
