@@ -10,14 +10,18 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
 #include <QVBoxLayout>
+
+#include <functional>
 
 IMPLEMENT_DYNAMIC(CMDIFrameWnd, CFrameWnd)
 IMPLEMENT_DYNAMIC(CMDIFrameWndEx, CMDIFrameWnd)
@@ -33,6 +37,31 @@ END_MESSAGE_MAP()
 
 namespace
 {
+
+// Calls back whenever the watched widget changes its size.
+class CResizeWatch : public QObject
+{
+public:
+    CResizeWatch(QObject* watched, std::function<void()> onResize)
+        : QObject(watched)
+        , m_onResize(std::move(onResize))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+        {
+            m_onResize();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_onResize;
+};
 
 CMDIChildWnd* ChildOf(QMdiSubWindow* window)
 {
@@ -250,6 +279,80 @@ void CMDIFrameWndEx::EnableMDITabs(BOOL enable)
     area->setTabsMovable(m_tabInfo.m_bEnableTabSwap);
     area->setTabShape(m_tabInfo.m_style == CMDITabInfo::STYLE_3D_ONENOTE ? QTabWidget::Rounded
                                                                          : QTabWidget::Triangular);
+    if (m_tabInfo.m_bDocumentMenu)
+    {
+        EnsureDocumentMenu();
+    }
+}
+
+void CMDIFrameWndEx::EnsureDocumentMenu()
+{
+    QMdiArea* area = GetMdiArea();
+    if (area == nullptr || m_documentMenu != nullptr)
+    {
+        return;
+    }
+    m_documentMenu = new QToolButton(area);
+    m_documentMenu->setObjectName(QStringLiteral("documentMenu"));
+    m_documentMenu->setArrowType(Qt::DownArrow);
+    m_documentMenu->setAutoRaise(true);
+    m_documentMenu->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(m_documentMenu);
+    m_documentMenu->setMenu(menu);
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu] { FillDocumentMenu(menu); });
+    // It sits over the right end of the tab row, which is there while a document window is.
+    const auto place = [this] { PlaceDocumentMenu(); };
+    QObject::connect(area, &QMdiArea::subWindowActivated, m_documentMenu, place);
+    new CResizeWatch(area, place);
+    PlaceDocumentMenu();
+}
+
+void CMDIFrameWndEx::PlaceDocumentMenu()
+{
+    QMdiArea* area = GetMdiArea();
+    if (m_documentMenu == nullptr || area == nullptr)
+    {
+        return;
+    }
+    const QTabBar* tabs = area->findChild<QTabBar*>();
+    const int height =
+        tabs != nullptr && tabs->height() > 0 ? tabs->height() : m_documentMenu->sizeHint().height();
+    m_documentMenu->setFixedSize(height, height);
+    m_documentMenu->move(area->width() - height, 0);
+    m_documentMenu->setVisible(!area->subWindowList().isEmpty());
+    m_documentMenu->raise();
+}
+
+void CMDIFrameWndEx::FillDocumentMenu(QMenu* menu)
+{
+    menu->clear();
+    CMDIChildWnd* active = MDIGetActive();
+    for (CMDIChildWnd* child : GetChildFrames())
+    {
+        CString title;
+        child->GetWindowText(title);
+        QAction* action = menu->addAction(platform::ui::QStringFromCString(title));
+        action->setCheckable(true);
+        action->setChecked(child == active);
+        const QPointer<QWidget> window = child->m_hWnd;
+        QObject::connect(action, &QAction::triggered, menu,
+                         [window]
+                         {
+                             if (auto* frame = dynamic_cast<CMDIChildWnd*>(platform::ui::PermanentOf(window)))
+                             {
+                                 frame->MDIActivate();
+                             }
+                         });
+    }
+    if (m_windowsDialogId == 0 || m_windowsMenuText.IsEmpty())
+    {
+        return;
+    }
+    menu->addSeparator();
+    QAction* windows = menu->addAction(platform::ui::QStringFromCString(m_windowsMenuText));
+    windows->setObjectName(QStringLiteral("documentMenuWindows"));
+    const UINT id = m_windowsDialogId;
+    QObject::connect(windows, &QAction::triggered, menu, [this, id] { PostMessage(WM_COMMAND, id, 0); });
 }
 
 void CMDIFrameWndEx::EnableWindowsDialog(UINT commandId, UINT textId, BOOL, BOOL)
@@ -257,6 +360,7 @@ void CMDIFrameWndEx::EnableWindowsDialog(UINT commandId, UINT textId, BOOL, BOOL
     m_windowsDialogId = commandId;
     CString text;
     AfxLoadString(textId, text);
+    m_windowsMenuText = text;
     text.Remove(u'&');
     m_windowsDialogText = text.TrimRight(u'.');
 }

@@ -5,8 +5,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QToolButton>
 
 class CMDIChildWnd;
+class QMenu;
 
 // How the document tabs look.
 struct CMDITabInfo
@@ -86,17 +88,26 @@ public:
     const CMDITabInfo& GetTabInfo() const { return m_tabInfo; }
     // The windows-manager dialog: the document windows, to activate or close.
     void ShowWindowsDialog();
+    // The document menu at the right edge of the tab row (null unless the tab info asks for it): the
+    // document windows to activate, then the windows-manager command under its menu text.
+    QToolButton* GetDocumentMenuButton() const { return m_documentMenu; }
 
     // The windows-manager command is the frame's once enabled.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* pHandlerInfo) override;
 
 private:
+    void EnsureDocumentMenu();
+    void FillDocumentMenu(QMenu* menu);
+    void PlaceDocumentMenu();
+
     CMDITabInfo m_tabInfo;
     bool m_tabs = false;
     DWORD m_dockAlign = 0;
     DWORD m_autoHideAlign = 0;
     UINT m_windowsDialogId = 0;
     CString m_windowsDialogText;
+    CString m_windowsMenuText;
+    QPointer<QToolButton> m_documentMenu;
 };
 
 // The frame of one document window inside an MDI frame.

@@ -19,6 +19,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
@@ -466,6 +467,49 @@ TEST_F(FrameworkApp, WindowsDialogListsAndClosesDocumentWindows)
     state.m_nID = kWindows;
     state.DoUpdate(m_frame, TRUE);
     EXPECT_TRUE(state.m_bEnabled);
+}
+
+TEST_F(FrameworkApp, DocumentMenuAtTheTabRowListsTheWindowsAndOpensTheWindowsDialog)
+{
+    constexpr UINT kWindows = 131;
+    CMDITabInfo info;
+    info.m_bDocumentMenu = true;
+    m_frame->EnableMDITabbedGroups(TRUE, info);
+    m_frame->EnableWindowsDialog(kWindows, 140, TRUE, FALSE);
+    m_frame->MoveWindow(0, 0, 900, 600);
+    testing_ui::PumpEvents();
+    QToolButton* button = m_frame->GetDocumentMenuButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isVisible());
+
+    CTestDoc* first = Open(kChartTemplate);
+    ASSERT_NE(Open(kPrintoutTemplate), nullptr);
+    testing_ui::PumpEvents();
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(button->geometry().right(), m_frame->GetMdiArea()->width() - 1);
+    QMenu* menu = button->menu();
+    emit menu->aboutToShow();
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts << action->text();
+    EXPECT_EQ(texts, (QStringList{"Quorvik_Ondalis1", "Printout1", "", "&Windows..."}));
+
+    menu->actions()[0]->trigger();
+    EXPECT_EQ(m_frame->GetActiveDocument(), first);
+    // The command is posted, so the dialog comes once the menu is gone.
+    bool dialogShown = false;
+    menu->actions()[3]->trigger();
+    testing_ui::RunWhenModal(
+        [&]
+        {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            {
+                dialogShown = dialog->objectName() == QStringLiteral("windowsDialog");
+                dialog->accept();
+            }
+        });
+    testing_ui::PumpEvents();
+    EXPECT_TRUE(dialogShown);
 }
 
 TEST_F(FrameworkApp, DroppedFilesOpenOneByOne)
