@@ -11,7 +11,7 @@ CDlgError::CDlgError()
 BOOL CDlgError::OnInitDialog()
 {
     shared::CBaseDialog::OnInitDialog();
-    ApplyDialogTexts(*this, {{IDOK, u"T_CLOSE", u"Close"}});
+    ApplyDialogTexts(*this, IDD);
     // Set after the translation pass, so that a bracketed word of a log line is not taken for a key.
     SetWindowText(m_caption);
     SetDlgItemText(IDC_TEXT, m_text);

@@ -24,10 +24,7 @@ BOOL CDlgGetNode::OnInitDialog()
 {
     shared::CBaseHeaderDialog::OnInitDialog();
     // The label is the template's first control without an id, found before the tree takes the place.
-    ApplyDialogTexts(*this, {{0, u"T_SELECT", u"Select"},
-                             {IDC_STATIC, u"T_SELECT_TARGET_GROUP", u"Select target"},
-                             {IDOK, u"T_OK", u"OK"},
-                             {IDCANCEL, u"T_CANCEL", u"Cancel"}});
+    ApplyDialogTexts(*this, IDD);
     if (!m_title.IsEmpty())
         SetWindowText(m_title);
     CProject* project = GetLumivaneApp() != nullptr ? GetLumivaneApp()->GetCurrentProject() : nullptr;

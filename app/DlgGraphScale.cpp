@@ -57,11 +57,7 @@ CDlgGraphScale::CDlgGraphScale(double maximum, double minimum, int32_t unitId, C
 BOOL CDlgGraphScale::OnInitDialog()
 {
     CBaseDialog::OnInitDialog();
-    ApplyDialogTexts(*this, {{0, u"T_SELECT_Y_SCALE", u"Select Y scale"},
-                             {IDC_MINIMUM_LABEL, u"T_MIN", u"Min"},
-                             {IDC_MAXIMUM_LABEL, u"T_MAX", u"Max"},
-                             {IDOK, u"T_OK", u"OK"},
-                             {IDCANCEL, u"T_CANCEL", u"Cancel"}});
+    ApplyDialogTexts(*this, IDD);
     m_shownMinimum = FormatValueWithUnitName(m_nUnit, m_dMinimum);
     m_shownMaximum = FormatValueWithUnitName(m_nUnit, m_dMaximum);
     SetDlgItemText(IDC_MINIMUM, m_shownMinimum);

@@ -1,5 +1,6 @@
 #include "app/DlgNewMeasurementGroupWizard.h"
 
+#include "app/DialogTexts.h"
 #include "core/lib/translate/Translate.h"
 #include "model/MeasurementGroupNode.h"
 #include "model/Project.h"
@@ -43,7 +44,7 @@ LRESULT CDlgNewMeasurementGroupWizard::OnPageCallback(HWND pageWindow, int pageI
     if (page == nullptr)
         return 0;
     if (CNodeWizardPages::IsPageCode(message, wParam, PSC_CREATED))
-        CNodeWizardPages::ApplyDefaultTexts(*page, static_cast<UINT>(pageId));
+        ApplyDialogTexts(*page, static_cast<UINT>(pageId));
     switch (pageId)
     {
     case kGroupTypePage:

@@ -1,5 +1,6 @@
 #include "app/DlgNewMeasurementMachineWizard.h"
 
+#include "app/DialogTexts.h"
 #include "app/LumivaneApp.h"
 #include "core/lib/translate/Translate.h"
 #include "model/MeasurementGroupNode.h"
@@ -58,7 +59,7 @@ LRESULT CDlgNewMeasurementMachineWizard::OnPageCallback(HWND pageWindow, int pag
     if (page == nullptr)
         return 0;
     if (CNodeWizardPages::IsPageCode(message, wParam, PSC_CREATED))
-        CNodeWizardPages::ApplyDefaultTexts(*page, static_cast<UINT>(pageId));
+        ApplyDialogTexts(*page, static_cast<UINT>(pageId));
     switch (pageId)
     {
     case kNamePage:

@@ -1,5 +1,6 @@
 #include "app/DlgNewMeasurementNodeWizard.h"
 
+#include "app/DialogTexts.h"
 #include "core/lib/translate/Translate.h"
 #include "model/Project.h"
 #include "model/TemperatureMeasurementNode.h"
@@ -44,7 +45,7 @@ CDlgNewMeasurementNodeWizard::CDlgNewMeasurementNodeWizard(CWnd* parent)
 BOOL CDlgNewMeasurementNodeWizard::OnInitDialog()
 {
     CBaseWizard::OnInitDialog();
-    Pages::ApplyDefaultTexts(*this, kTemplateId);
+    ApplyDialogTexts(*this, kTemplateId);
     AddDialogPage(u"1", kKindPage);
     AddDialogPage(u"2", kNamePage);
     AddDialogPage(u"3", kTargetPage);
@@ -61,7 +62,7 @@ LRESULT CDlgNewMeasurementNodeWizard::OnPageCallback(HWND pageWindow, int pageId
     if (page == nullptr)
         return 0;
     if (Pages::IsPageCode(message, wParam, PSC_CREATED))
-        Pages::ApplyDefaultTexts(*page, static_cast<UINT>(pageId));
+        ApplyDialogTexts(*page, static_cast<UINT>(pageId));
     switch (pageId)
     {
     case kKindPage:

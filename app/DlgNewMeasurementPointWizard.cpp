@@ -1,5 +1,6 @@
 #include "app/DlgNewMeasurementPointWizard.h"
 
+#include "app/DialogTexts.h"
 #include "core/lib/translate/Translate.h"
 #include "model/MeasurementGroupNode.h"
 #include "model/Project.h"
@@ -72,7 +73,7 @@ CDlgNewMeasurementPointWizard::CDlgNewMeasurementPointWizard(CWnd* parent)
 BOOL CDlgNewMeasurementPointWizard::OnInitDialog()
 {
     CBaseWizard::OnInitDialog();
-    Pages::ApplyDefaultTexts(*this, kTemplateId);
+    ApplyDialogTexts(*this, kTemplateId);
     AddDialogPage(u"1", kNamePage);
     AddDialogPage(u"2", kDirectionsPage);
     AddDialogPage(u"3", kLevelsPage);
@@ -92,7 +93,7 @@ LRESULT CDlgNewMeasurementPointWizard::OnPageCallback(HWND pageWindow, int pageI
     if (page == nullptr)
         return 0;
     if (Pages::IsPageCode(message, wParam, PSC_CREATED))
-        Pages::ApplyDefaultTexts(*page, static_cast<UINT>(pageId));
+        ApplyDialogTexts(*page, static_cast<UINT>(pageId));
     switch (pageId)
     {
     case kNamePage:

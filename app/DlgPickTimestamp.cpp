@@ -10,9 +10,7 @@ CDlgPickTimestamp::CDlgPickTimestamp(CWnd* parent)
 BOOL CDlgPickTimestamp::OnInitDialog()
 {
     CBaseDialog::OnInitDialog();
-    ApplyDialogTexts(
-        *this,
-        {{0, u"T_TIMESTAMP", u"Timestamp"}, {IDOK, u"T_OK", u"OK"}, {IDCANCEL, u"T_CANCEL", u"Cancel"}});
+    ApplyDialogTexts(*this, IDD);
     (void)m_time.SubclassDlgItem(IDC_TIME, this);
     (void)m_calendar.SubclassDlgItem(IDC_CALENDAR, this);
     // A grid cell may hand over a timestamp that is not set; the pickers then start at the present.

@@ -37,11 +37,7 @@ CDlgPropertiesMachine::CDlgPropertiesMachine(CWnd* parent)
 BOOL CDlgPropertiesMachine::OnInitDialog()
 {
     CDlgProperties::OnInitDialog();
-    ApplyDialogTexts(*this, {{0, u"T_MACHINE", u"Machine"},
-                             {1030, u"T_NAME", u"Name"},
-                             {1031, u"T_DESCRIPTION", u"Description"},
-                             {IDOK, u"T_OK", u"OK"},
-                             {IDCANCEL, u"T_CANCEL", u"Cancel"}});
+    ApplyDialogTexts(*this, IDD);
     if (const auto* group = dynamic_cast<const CMeasurementGroupNode*>(m_pNode))
     {
         if (const char16_t* caption = GroupTypeCaption(group->GetGroupType()))

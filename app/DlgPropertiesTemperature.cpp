@@ -20,19 +20,7 @@ CDlgPropertiesTemperature::CDlgPropertiesTemperature(CWnd* parent)
 BOOL CDlgPropertiesTemperature::OnInitDialog()
 {
     CDlgProperties::OnInitDialog();
-    ApplyDialogTexts(*this, {{0, u"T_TEMPERATURE_MEASUREMENT", u"Temperature measurement"},
-                             {1030, u"T_NAME", u"Name"},
-                             {1031, u"T_DESCRIPTION", u"Description"},
-                             {1032, u"T_UNIT", u"Unit"},
-                             {1033, u"T_STORAGE_SLOT", u"Storage slot"},
-                             {1034, u"T_WARNING_LEVEL", u"Warning level"},
-                             {1035, u"T_LOW", u"Low"},
-                             {1036, u"T_HIGH", u"High"},
-                             {1037, u"T_ALARM_LEVEL", u"Alarm level"},
-                             {1038, u"T_LOW", u"Low"},
-                             {1039, u"T_HIGH", u"High"},
-                             {IDOK, u"T_OK", u"OK"},
-                             {IDCANCEL, u"T_CANCEL", u"Cancel"}});
+    ApplyDialogTexts(*this, IDD);
     (void)m_unit.SubclassDlgItem(IDC_UNIT, this);
     const int celsius = m_unit.AddString(u"\u00B0C");
     m_unit.SetItemData(celsius, UNIT_CELSIUS);

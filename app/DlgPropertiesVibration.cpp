@@ -62,18 +62,7 @@ CDlgPropertiesVibration::CDlgPropertiesVibration(CWnd* parent)
 BOOL CDlgPropertiesVibration::OnInitDialog()
 {
     CDlgProperties::OnInitDialog();
-    ApplyDialogTexts(*this, {{0, u"T_VIBRATION_MEASUREMENT", u"Vibration measurement"},
-                             {1030, u"T_NAME", u"Name"},
-                             {1031, u"T_DESCRIPTION", u"Description"},
-                             {1032, u"T_UNIT", u"Unit"},
-                             {1033, u"T_STORAGE_SLOT", u"Storage slot"},
-                             {1034, u"T_DIRECTION", u"Direction"},
-                             {IDC_WARNING_CAPTION, u"T_WARNING", u"Warning"},
-                             {IDC_WORN_CAPTION, u"T_DANGER", u"Worn"},
-                             {IDC_ALARM_CAPTION, u"T_ALARM", u"Alarm"},
-                             {IDC_COPY_SETTINGS, u"T_COPY_SETTINGS", u"Copy settings"},
-                             {IDOK, u"T_OK", u"OK"},
-                             {IDCANCEL, u"T_CANCEL", u"Cancel"}});
+    ApplyDialogTexts(*this, IDD);
     (void)m_unit.SubclassDlgItem(IDC_UNIT, this);
     (void)m_direction.SubclassDlgItem(IDC_DIRECTION, this);
     if (m_pNode == nullptr)

@@ -192,16 +192,7 @@ CProject* CDlgSortStorageSlots::GetProject()
 BOOL CDlgSortStorageSlots::OnInitDialog()
 {
     CBaseDialog::OnInitDialog();
-    ApplyDialogTexts(*this, {{0, u"T_SORT_SLOTS", u"Sort storage slots"},
-                             {IDC_MOVE_UP, u"T_MOVE_UP", u"Move up"},
-                             {IDC_MOVE_DOWN, u"T_MOVE_DOWN", u"Move down"},
-                             {IDC_ASSIGN, u"T_ASSIGN", u"Assign"},
-                             {IDC_UNASSIGN, u"T_UNASSIGN", u"Unassign"},
-                             {IDC_AUTO_ASSIGN, u"T_AUTO_ASSIGN", u"Auto assign"},
-                             {IDC_VIBRATION_SLOTS, u"T_VIBRATION_SLOTS", u"Vibration slots"},
-                             {IDC_TEMPERATURE_SLOTS, u"T_TEMPERATURE_SLOTS", u"Temperature slots"},
-                             {IDOK, u"T_OK", u"OK"},
-                             {IDCANCEL, u"T_CANCEL", u"Cancel"}});
+    ApplyDialogTexts(*this, IDD);
     // The dialog works on the current project; there is nothing to sort without one.
     if (GetProject() == nullptr)
     {

@@ -9,7 +9,6 @@
 #include "model/VibrationMeasurementNode.h"
 #include "platform/base/Numbers.h"
 #include "platform/ui/ComboBox.h"
-#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Edit.h"
 
 namespace
@@ -18,68 +17,7 @@ namespace
 constexpr DWORD kPlainTreeStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS |
                                   TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS;
 
-// The English texts of the keys on the wizards' pages and frames.
-constexpr std::pair<const char16_t*, const char16_t*> kDefaultTexts[] = {
-    {u"T_NAME", u"Name"},
-    {u"T_DESCRIPTION", u"Description"},
-    {u"T_SELECT_TARGET_GROUP", u"Select the group to add to"},
-    {u"T_PLANT", u"Plant"},
-    {u"T_BUILDING", u"Building"},
-    {u"T_DEPARMENT", u"Department"},
-    {u"T_MEASURMENT_GROUP", u"Measurement group"},
-    {u"T_CRAETE_NEW_MACHINE", u"Create new machine"},
-    {u"T_CREATE_FROM_TEMPLATE", u"Create from template"},
-    {u"T_MACHINE_TEMPLATE", u"Machine template"},
-    {u"T_NEW_MEASUREMENT_TYPE", u"New measurement"},
-    {u"T_NEW_MEASUREMENT", u"New measurement point"},
-    {u"T_TEMPERATURE", u"Temperature"},
-    {u"T_VIBRATION", u"Vibration"},
-    {u"T_UNIT", u"Unit"},
-    {u"T_DIRECTION", u"Direction"},
-    {u"T_INSTRUMENT_CHANNEL", u"Instrument channel"},
-    {u"T_HORIZONTAL_MEASUREMENT", u"Horizontal measurement"},
-    {u"T_VERTICAL_MEASUREMENT", u"Vertical measurement"},
-    {u"T_AXIAL_MEASUREMENT", u"Axial measurement"},
-    {u"T_SPEED_MEASUREMENT", u"Speed measurement"},
-    {u"T_STANDARD_CONFIGURATION", u"Standard alarm levels"},
-    {u"T_MANUALT_CONFIGURATION", u"Manual alarm levels"},
-    {u"T_ALARM_LEVELS", u"Alarm levels"},
-    {u"T_WARNING", u"Warning"},
-    {u"T_DANGER", u"Danger"},
-    {u"T_ALARM", u"Alarm"},
-    {u"T_BEARING_CONDITION_LEVELS", u"Bearing condition levels"},
-    {u"T_BEARING_CONDITION_INFO",
-     u"A bearing-condition measurement is made together with a horizontal measurement."},
-    {u"T_ONE_TEMPERATURE_PER_POINT", u"One temperature measurement for the point"},
-    {u"T_ONE_TEMPERATURE_PER_DIRECTION", u"One temperature measurement for each direction"},
-};
-
 } // namespace
-
-void CNodeWizardPages::ApplyDefaultTexts(CWnd& dialog, UINT templateId)
-{
-    const platform::ui::CDialogTemplate* dialogTemplate = platform::ui::FindDialogTemplate(templateId);
-    if (dialogTemplate == nullptr)
-        return;
-    const auto apply = [](CWnd* window, const CString& text)
-    {
-        if (window == nullptr || text.GetLength() < 3 || text[0] != u'[' ||
-            text.Find(u']') != text.GetLength() - 1)
-            return;
-        const CString key = text.Mid(1, text.GetLength() - 2);
-        for (const auto& [known, english] : kDefaultTexts)
-        {
-            if (key == known)
-                window->SetWindowText(TranslateKey(key, english));
-        }
-    };
-    apply(&dialog, dialogTemplate->caption);
-    for (const platform::ui::CDialogItemTemplate& item : dialogTemplate->items)
-    {
-        if (item.id != IDC_STATIC)
-            apply(dialog.GetDlgItem(item.id), item.text);
-    }
-}
 
 CProject* CNodeWizardPages::GetCurrentProject()
 {

@@ -32,11 +32,6 @@ public:
         CString description;
     };
 
-    // Gives each control of the template whose text is one key of the wizards its translation, the
-    // English text standing in where the table has none (the translation of a template knows no
-    // default). Runs after the dialog's own translation; the caption counts as a control.
-    static void ApplyDefaultTexts(CWnd& dialog, UINT templateId);
-
     // The current project of the application, or null.
     [[nodiscard]] static CProject* GetCurrentProject();
 
