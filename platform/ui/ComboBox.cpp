@@ -5,8 +5,11 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 
@@ -15,10 +18,16 @@ namespace
 
 constexpr int kDataRole = Qt::UserRole + 1;
 
+// The field keeps its own height, as a combo box's does; the height it was made with bounds the dropped
+// list below the field, which shows at least the items a combo box shows by default.
 class CComboWidget : public QComboBox
 {
 public:
-    using QComboBox::QComboBox;
+    CComboWidget(int height, QWidget* parent)
+        : QComboBox(parent)
+        , m_height(height)
+    {
+    }
     void showPopup() override
     {
         platform::ui::NotifyParentCommand(this, CBN_DROPDOWN);
@@ -29,6 +38,27 @@ public:
         QComboBox::hidePopup();
         platform::ui::NotifyParentCommand(this, CBN_CLOSEUP);
     }
+    void KeepFieldHeight()
+    {
+        const int field = sizeHint().height();
+        setFixedHeight(field);
+        const int item = std::max(1, fontMetrics().height());
+        setMaxVisibleItems(std::max(kMinVisibleItems, (m_height - field) / item));
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QComboBox::changeEvent(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        {
+            KeepFieldHeight();
+        }
+    }
+
+private:
+    static constexpr int kMinVisibleItems = 30;
+    int m_height;
 };
 
 void ConnectEdit(QComboBox* combo)
@@ -42,13 +72,12 @@ void ConnectEdit(QComboBox* combo)
 
 QWidget* CreateComboWidget(const CREATESTRUCT& cs, QWidget* parent)
 {
-    auto* combo = new CComboWidget(parent);
+    auto* combo = new CComboWidget(cs.cy, parent);
     const DWORD kind = static_cast<DWORD>(cs.style) & 0x3;
     combo->setEditable(kind == CBS_DROPDOWN || kind == CBS_SIMPLE);
     combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setMaxVisibleItems(30);
+    combo->KeepFieldHeight();
     ConnectEdit(combo);
-    // A dialog template gives the height of the dropped list; the field keeps its own height.
     QObject::connect(combo, &QComboBox::activated, combo,
                      [combo]
                      {
@@ -82,6 +111,25 @@ QComboBox* Combo(HWND hwnd)
 {
     return qobject_cast<QComboBox*>(hwnd);
 }
+
+// Qt selects the first item put into an empty list; a combo box selects nothing until told, and the
+// field of a drop-down combo keeps what it shows.
+void InsertKeepingSelection(QComboBox* combo, int index, const QString& text)
+{
+    const QSignalBlocker block(combo);
+    const int current = combo->currentIndex();
+    const QString field = combo->currentText();
+    combo->insertItem(index, text);
+    if (current >= 0)
+    {
+        return;
+    }
+    combo->setCurrentIndex(-1);
+    if (combo->isEditable())
+    {
+        combo->setEditText(field);
+    }
+}
 } // namespace
 
 BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
@@ -106,12 +154,7 @@ int CComboBox::AddString(LPCTSTR text)
             ++index;
         }
     }
-    const QSignalBlocker block(combo);
-    combo->insertItem(index, q);
-    if (combo->count() == 1 && !combo->isEditable())
-    {
-        combo->setCurrentIndex(-1);
-    }
+    InsertKeepingSelection(combo, index, q);
     return index;
 }
 
@@ -123,13 +166,8 @@ int CComboBox::InsertString(int index, LPCTSTR text)
         return CB_ERR;
     }
     const int at = index < 0 ? combo->count() : index;
-    const QSignalBlocker block(combo);
-    const int current = combo->currentIndex();
-    combo->insertItem(at, platform::ui::QStringFromCString(CString(text != nullptr ? text : u"")));
-    if (current < 0 && !combo->isEditable())
-    {
-        combo->setCurrentIndex(-1);
-    }
+    InsertKeepingSelection(combo, at,
+                           platform::ui::QStringFromCString(CString(text != nullptr ? text : u"")));
     return at;
 }
 

@@ -86,7 +86,6 @@ INT_PTR CDialog::DoModal()
     if (m_hWnd != nullptr && !m_endModal)
     {
         QPointer<QWidget> widget(m_hWnd);
-        widget->setWindowModality(Qt::ApplicationModal);
         widget->show();
         FocusFirstControl();
         QEventLoop loop;
@@ -171,6 +170,11 @@ BOOL CDialog::CreateFromTemplate(const platform::ui::CDialogTemplate& dialogTemp
     platform::ui::SetWindowStyleBits(widget, style);
     platform::ui::SetWindowExStyleBits(widget, dialogTemplate.exStyle);
     platform::ui::SetWindowId(widget, 0);
+    // Qt takes the modality only when the window is shown, and the set-up may show it.
+    if (modal && !child)
+    {
+        widget->setWindowModality(Qt::ApplicationModal);
+    }
     widget->hide();
     m_modal = modal;
     m_defId = IDOK;

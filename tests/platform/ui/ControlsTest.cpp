@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using platform::ui::testing::PumpEvents;
@@ -126,6 +127,55 @@ TEST_F(ControlsTest, ASortedComboKeepsOrderAndItemData)
     Q_EMIT widget->activated(1);
     EXPECT_EQ(host.commands, (std::vector<UINT>{CBN_SELCHANGE, CBN_SELENDOK}));
     EXPECT_EQ(combo.SetCurSel(7), CB_ERR);
+}
+
+TEST_F(ControlsTest, AComboFieldKeepsItsHeightAndTheMadeHeightBoundsTheList)
+{
+    for (const DWORD kind : {DWORD{CBS_DROPDOWNLIST}, DWORD{CBS_DROPDOWN}})
+    {
+        for (const int height : {14, 200, 3000})
+        {
+            CComboBox combo;
+            ASSERT_TRUE(
+                combo.Create(WS_CHILD | WS_VISIBLE | kind, CRect(5, 5, 125, 5 + height), &host, IDC_CONTROL));
+            auto* widget = qobject_cast<QComboBox*>(combo.m_hWnd);
+            const int field = widget->sizeHint().height();
+            CRect rect;
+            combo.GetWindowRect(rect);
+            EXPECT_EQ(rect.Height(), field) << kind << " " << height;
+            combo.MoveWindow(5, 5, 120, height + 50);
+            combo.GetWindowRect(rect);
+            EXPECT_EQ(rect.Height(), field) << kind << " " << height;
+            const int items = (height - field) / widget->fontMetrics().height();
+            EXPECT_EQ(widget->maxVisibleItems(), std::max(30, items)) << kind << " " << height;
+            combo.DestroyWindow();
+        }
+    }
+}
+
+TEST_F(ControlsTest, AnEditableComboSelectsNothingWhenFilled)
+{
+    CComboBox combo;
+    ASSERT_TRUE(
+        combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(0, 0, 120, 200), &host, IDC_CONTROL));
+    auto* widget = qobject_cast<QComboBox*>(combo.m_hWnd);
+    combo.AddString(u"COM1");
+    combo.AddString(u"COM2");
+    EXPECT_EQ(combo.GetCurSel(), CB_ERR);
+    EXPECT_EQ(widget->currentText(), QString());
+
+    combo.ResetContent();
+    widget->setEditText(QStringLiteral("typed"));
+    combo.InsertString(0, u"COM3");
+    EXPECT_EQ(combo.GetCurSel(), CB_ERR);
+    EXPECT_EQ(widget->currentText(), QStringLiteral("typed"));
+
+    EXPECT_EQ(combo.SetCurSel(0), 0);
+    combo.AddString(u"COM4");
+    EXPECT_EQ(combo.GetCurSel(), 0);
+    CString shown;
+    combo.GetWindowText(shown);
+    EXPECT_EQ(shown, u"COM3");
 }
 
 TEST_F(ControlsTest, TabsAskBeforeChangingAndProgressStaysInRange)

@@ -6,6 +6,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/testing/GuiTest.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QWidget>
@@ -242,6 +243,31 @@ TEST_F(DialogTest, ControlsArePlacedInDialogUnitsOfTheDialogFont)
             EXPECT_EQ(client.Width(), (200 * base.cx + 2) / 4);
             d.EndDialog(IDCANCEL);
         });
+}
+
+// A set-up that lays the window out with SWP_SHOWWINDOW, as a banner does.
+class CShownBySetUpDlg : public CSettingsDlg
+{
+protected:
+    BOOL OnInitDialog() override
+    {
+        const BOOL result = CSettingsDlg::OnInitDialog();
+        SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+        return result;
+    }
+};
+
+TEST_F(DialogTest, AWindowShownByItsSetUpIsModalAllTheSame)
+{
+    CShownBySetUpDlg shown;
+    RunWhenModal(
+        [&]
+        {
+            EXPECT_TRUE(shown.m_hWnd->isVisible());
+            EXPECT_EQ(QApplication::activeModalWidget(), shown.m_hWnd);
+            shown.EndDialog(IDOK);
+        });
+    EXPECT_EQ(shown.DoModal(), IDOK);
 }
 
 TEST_F(DialogTest, AMissingTemplateGivesMinusOne)
