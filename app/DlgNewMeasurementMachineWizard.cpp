@@ -13,22 +13,22 @@ constexpr int kNewMachineButton = 1012;
 constexpr int kFromTemplateButton = 1013;
 constexpr int kTemplateLabel = 1016;
 
-// A machine with the template's measurement points and measurements, cloned without storage slots and
-// data.
+// A machine: a clone of the template (its measurement points and measurements, without storage slots
+// and data), or an empty group without one. Null when the template is no group.
 CRefPtr<CMeasurementGroupNode> MakeMachine(const CMeasurementNode* templateNode)
 {
-    CRefPtr<CMeasurementGroupNode> machine(new CMeasurementGroupNode(GROUP_MACHINE));
+    CRefPtr<CMeasurementGroupNode> machine;
     if (templateNode == nullptr)
-        return machine;
-    for (int i = 0; i < templateNode->GetChildCount(); ++i)
     {
-        const CMeasurementNode* child = templateNode->GetChildAt(i);
-        if (child == nullptr)
-            continue;
-        const CRefPtr<CMeasurementNode> copy(child->Clone());
-        // A new node refuses no new child.
-        (void)machine->AddChild(copy.Get());
+        machine = new CMeasurementGroupNode();
     }
+    else
+    {
+        const CRefPtr<CMeasurementNode> clone(templateNode->Clone());
+        machine = dynamic_cast<CMeasurementGroupNode*>(clone.Get());
+    }
+    if (machine)
+        machine->SetGroupType(GROUP_MACHINE);
     return machine;
 }
 
@@ -47,8 +47,6 @@ BOOL CDlgNewMeasurementMachineWizard::OnInitDialog()
     AddDialogPage(u"3", kTargetPage);
     SetWindowText(TranslateText(u"[T_NEW_MACHINE]", u"New maskin"));
     Start();
-    // The banner's layout shows the frame during its set-up; a modal run shows it once it is modal.
-    ShowWindow(SW_HIDE);
     return TRUE;
 }
 
@@ -132,9 +130,9 @@ void CDlgNewMeasurementMachineWizard::OnOK()
     // Enter on a page before the last must not make a node.
     if ((GetEnabledButtons() & WB_FINISH) == 0)
         return;
-    if (m_pTemplate != nullptr && dynamic_cast<const CMeasurementGroupNode*>(m_pTemplate) == nullptr)
-        return;
     CRefPtr<CMeasurementGroupNode> machine = MakeMachine(m_pTemplate);
+    if (!machine)
+        return;
     machine->SetName(m_fields.name);
     machine->SetDescription(m_fields.description);
     if (CProject* project = CNodeWizardPages::GetCurrentProject())

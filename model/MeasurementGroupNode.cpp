@@ -20,6 +20,14 @@ CMeasurementNode* CMeasurementGroupNode::Clone() const
     return clone;
 }
 
+void CMeasurementGroupNode::SetGroupType(int32_t groupKind)
+{
+    if (groupKind == m_groupKind)
+        return;
+    m_groupKind = groupKind;
+    SetModifiedFlag(true);
+}
+
 int CMeasurementGroupNode::GetImage() const
 {
     switch (m_groupKind)

@@ -24,6 +24,7 @@ public:
     [[nodiscard]] CMeasurementNode* Clone() const override;
     [[nodiscard]] virtual int GetImage() const;
     [[nodiscard]] virtual int32_t GetGroupType() const { return m_groupKind; }
+    void SetGroupType(int32_t groupKind);
 
 protected:
     bool SerializeRecord(CArchive& ar, int depth) override;

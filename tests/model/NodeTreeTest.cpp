@@ -209,6 +209,19 @@ TEST(NodeTreeTest, CloneCopiesStructureAndSettingsButNoSlotsOrData)
     EXPECT_EQ(oldClone->GetNodeType(), NODE_MACHINE);
 }
 
+TEST(NodeTreeTest, GroupTypeChangeMarksModifiedOnlyWhenTheKindChanges)
+{
+    CMeasurementGroupNode group(GROUP_MEASUREMENT_GROUP);
+    group.SetModifiedFlag(false);
+    group.SetGroupType(GROUP_MEASUREMENT_GROUP);
+    EXPECT_FALSE(group.GetModifiedFlag());
+
+    group.SetGroupType(GROUP_MACHINE);
+    EXPECT_TRUE(group.GetModifiedFlag());
+    EXPECT_EQ(group.GetGroupType(), GROUP_MACHINE);
+    EXPECT_EQ(group.GetImage(), 2);
+}
+
 TEST(NodeTreeTest, NodePathJoinsNamesFromTheRootDown)
 {
     const CRefPtr<CMeasurementNode> pump = Group(u"Pump 1"), motor = Group(u"Motor DE"),
