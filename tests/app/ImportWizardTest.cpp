@@ -40,19 +40,25 @@ constexpr int kMonitoring = 1012;
 constexpr int kProgress = 1010;
 constexpr int kOneTimestamp = 1013;
 
-// Runs fn on the import wizard once it runs modally; its creation may handle pending events before that.
-void WhenWizardModal(const std::function<void(CDlgImportWizard&)>& fn, int tries = 500)
+// Runs fn on the dialog of class T once it runs modally; its creation may handle pending events before that.
+template <class T>
+void WhenModal(const std::function<void(T&)>& fn, int tries = 500)
 {
     QTimer::singleShot(10, QCoreApplication::instance(),
                        [fn, tries]
                        {
-                           auto* wizard = dynamic_cast<CDlgImportWizard*>(
-                               CWnd::FromHandlePermanent(QApplication::activeModalWidget()));
-                           if (wizard != nullptr)
-                               fn(*wizard);
+                           auto* dialog =
+                               dynamic_cast<T*>(CWnd::FromHandlePermanent(QApplication::activeModalWidget()));
+                           if (dialog != nullptr)
+                               fn(*dialog);
                            else if (tries > 0)
-                               WhenWizardModal(fn, tries - 1);
+                               WhenModal<T>(fn, tries - 1);
                        });
+}
+
+void WhenWizardModal(const std::function<void(CDlgImportWizard&)>& fn)
+{
+    WhenModal<CDlgImportWizard>(fn);
 }
 
 TEST(ImportWizardRulesTest, NextKindFollowsTheWantedKinds)
@@ -200,14 +206,11 @@ protected:
     std::vector<CString> ErrorListOf(const std::function<void()>& steps)
     {
         auto text = std::make_shared<CString>();
-        platform::ui::testing::RunWhenModal(
-            [text]
+        WhenModal<CDlgError>(
+            [text](CDlgError& dialog)
             {
-                if (auto* dialog = dynamic_cast<CDlgError*>(ModalDialog()))
-                {
-                    *text = dialog->GetText();
-                    dialog->EndDialog(IDOK);
-                }
+                *text = dialog.GetText();
+                dialog.EndDialog(IDOK);
             });
         steps();
         PumpEvents();
@@ -452,16 +455,14 @@ TEST_F(ImportWizardTest, CellButtonsPickTheTargetAndTheTimestamp)
     ASSERT_NE(target, nullptr);
     int wanted = -1;
     CString title;
-    platform::ui::testing::RunWhenModal(
-        [&]
+    WhenModal<CDlgGetNode>(
+        [&](CDlgGetNode& picker)
         {
-            auto* picker = dynamic_cast<CDlgGetNode*>(ModalDialog());
-            ASSERT_NE(picker, nullptr);
-            wanted = picker->m_wantedType;
-            title = picker->m_title;
-            picker->GetTree().SelectNode(fan);
+            wanted = picker.m_wantedType;
+            title = picker.m_title;
+            picker.GetTree().SelectNode(fan);
             PumpEvents();
-            Command(*picker, IDOK);
+            Command(picker, IDOK);
         });
     (void)target->OnClickButton(CPoint(0, 0));
     EXPECT_EQ(wanted, NODE_VIBRATION);
@@ -472,16 +473,14 @@ TEST_F(ImportWizardTest, CellButtonsPickTheTargetAndTheTimestamp)
     auto* time = dynamic_cast<CSelectDateTimeCell*>(grid.GetCell(1, 1));
     ASSERT_NE(time, nullptr);
     EXPECT_EQ(time->GetButtonText(), CString(u"..."));
-    platform::ui::testing::RunWhenModal(
-        [&]
+    WhenModal<CDlgPickTimestamp>(
+        [&](CDlgPickTimestamp& picker)
         {
-            auto* picker = dynamic_cast<CDlgPickTimestamp*>(ModalDialog());
-            ASSERT_NE(picker, nullptr);
-            static_cast<CMonthCalCtrl*>(picker->GetDlgItem(CDlgPickTimestamp::IDC_CALENDAR))
+            static_cast<CMonthCalCtrl*>(picker.GetDlgItem(CDlgPickTimestamp::IDC_CALENDAR))
                 ->SetCurSel(COleDateTime(2016, 5, 4, 0, 0, 0));
-            static_cast<CDateTimeCtrl*>(picker->GetDlgItem(CDlgPickTimestamp::IDC_TIME))
+            static_cast<CDateTimeCtrl*>(picker.GetDlgItem(CDlgPickTimestamp::IDC_TIME))
                 ->SetTime(COleDateTime(2000, 1, 1, 23, 59, 30));
-            Command(*picker, IDOK);
+            Command(picker, IDOK);
         });
     (void)time->OnClickButton(CPoint(0, 0));
     EXPECT_EQ(grid.GetItemText(1, 1), CString(u"2016-05-04 23:59:30"));
@@ -489,13 +488,11 @@ TEST_F(ImportWizardTest, CellButtonsPickTheTargetAndTheTimestamp)
     Next(wizard);
     ASSERT_EQ(PageId(wizard), CDlgImportWizard::kTemperaturePage);
     lib::gui::CGridCtrlEx& temperatures = wizard.GetGridPage(IMPORT_TEMPERATURE)->GetGrid();
-    platform::ui::testing::RunWhenModal(
-        [&]
+    WhenModal<CDlgGetNode>(
+        [&](CDlgGetNode& picker)
         {
-            auto* picker = dynamic_cast<CDlgGetNode*>(ModalDialog());
-            ASSERT_NE(picker, nullptr);
-            wanted = picker->m_wantedType;
-            Command(*picker, IDCANCEL);
+            wanted = picker.m_wantedType;
+            Command(picker, IDCANCEL);
         });
     auto* temperatureTarget = dynamic_cast<CSelectTemperatureTargetButton*>(temperatures.GetCell(1, 3));
     ASSERT_NE(temperatureTarget, nullptr);
