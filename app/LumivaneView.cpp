@@ -164,7 +164,7 @@ ON_COMMAND(ID_VERTICAL_SCALE_SET, &CLumivaneView::OnSetYScale)
 ON_UPDATE_COMMAND_UI(ID_VERTICAL_SCALE_AUTO, &CLumivaneView::OnUpdateScale)
 ON_UPDATE_COMMAND_UI(ID_VERTICAL_SCALE_SET, &CLumivaneView::OnUpdateScale)
 ON_COMMAND(ID_FILE_PRINT, &CLumivaneView::OnPrintChart)
-ON_COMMAND(ID_PRINT_CHART, &CLumivaneView::OnPrintChart)
+ON_COMMAND(ID_PRINTOUT_PRINT, &CLumivaneView::OnPrintChart)
 ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CLumivaneView::OnFilePrintPreview)
 ON_COMMAND(ID_EXPORT_PDF, &CLumivaneView::OnExportPdf)
@@ -209,9 +209,9 @@ int CLumivaneView::OnCreate(LPCREATESTRUCT cs)
     if (m_wndToolBar.GetSafeHwnd() == nullptr &&
         m_wndToolBar.CreateEx(this, TBSTYLE_FLAT, AFX_DEFAULT_TOOLBAR_STYLE, CRect(1, 1, 1, 1), kToolBarId))
     {
-        static constexpr UINT kButtons[] = {ID_PRINT_CHART, ID_SEPARATOR,  ID_EXPORT_PDF,
-                                            ID_SEPARATOR,   ID_RANGE_DAY,  ID_RANGE_WEEK,
-                                            ID_RANGE_MONTH, ID_RANGE_YEAR, ID_RANGE_ALL};
+        static constexpr UINT kButtons[] = {ID_PRINTOUT_PRINT, ID_SEPARATOR,  ID_EXPORT_PDF,
+                                            ID_SEPARATOR,      ID_RANGE_DAY,  ID_RANGE_WEEK,
+                                            ID_RANGE_MONTH,    ID_RANGE_YEAR, ID_RANGE_ALL};
         m_wndToolBar.SetSizes(CSize(39, 38), CSize(32, 32));
         (void)m_wndToolBar.LoadBitmap(IDR_TREND_TOOLBAR);
         (void)m_wndToolBar.SetButtons(kButtons, static_cast<int>(std::size(kButtons)));

@@ -281,8 +281,9 @@ TEST_F(TrendViewTest, RangeButtonsReachTheActiveViewAndSetTheirRanges)
 
     // The view's own toolbar: its buttons in order, a click goes to the view.
     CMFCToolBar& toolBar = view.GetToolBar();
-    const std::vector<UINT> ids = {ID_PRINT_CHART, ID_SEPARATOR,   ID_EXPORT_PDF, ID_SEPARATOR, ID_RANGE_DAY,
-                                   ID_RANGE_WEEK,  ID_RANGE_MONTH, ID_RANGE_YEAR, ID_RANGE_ALL};
+    const std::vector<UINT> ids = {ID_PRINTOUT_PRINT, ID_SEPARATOR,  ID_EXPORT_PDF,
+                                   ID_SEPARATOR,      ID_RANGE_DAY,  ID_RANGE_WEEK,
+                                   ID_RANGE_MONTH,    ID_RANGE_YEAR, ID_RANGE_ALL};
     ASSERT_EQ(toolBar.GetCount(), static_cast<int>(ids.size()));
     for (int i = 0; i < toolBar.GetCount(); ++i)
         EXPECT_EQ(toolBar.GetItemID(i), ids[static_cast<size_t>(i)]);
