@@ -117,20 +117,96 @@ def logo(name, width, height):
     canvas.save(os.path.join(HERE, name))
 
 
+# Digits of 5 x 7 cells, one string of five bits a row, for the labels of the angle dial.
+DIGITS = {
+    "0": ["01110", "10001", "10011", "10101", "11001", "10001", "01110"],
+    "1": ["00100", "01100", "00100", "00100", "00100", "00100", "01110"],
+    "2": ["01110", "10001", "00001", "00010", "00100", "01000", "11111"],
+    "3": ["11111", "00010", "00100", "00010", "00001", "10001", "01110"],
+    "4": ["00010", "00110", "01010", "10010", "11111", "00010", "00010"],
+    "5": ["11111", "10000", "11110", "00001", "00001", "10001", "01110"],
+    "6": ["00110", "01000", "10000", "11110", "10001", "10001", "01110"],
+    "7": ["11111", "00001", "00010", "00100", "01000", "01000", "01000"],
+    "8": ["01110", "10001", "10001", "01110", "10001", "10001", "01110"],
+    "9": ["01110", "10001", "10001", "01111", "00001", "00010", "01100"],
+}
+
+
+def label(canvas, cx, cy, text, scale, colour):
+    """Draws the digits centred on (cx, cy), each cell a square of scale pixels, a degree ring after them."""
+    advance = 6 * scale
+    width = advance * len(text) + 3 * scale
+    x0 = round(cx - width / 2)
+    y0 = round(cy - 7 * scale / 2)
+    for i, ch in enumerate(text):
+        for row, bits in enumerate(DIGITS[ch]):
+            for col, bit in enumerate(bits):
+                if bit == "1":
+                    x = x0 + i * advance + col * scale
+                    y = y0 + row * scale
+                    canvas.rect(x, y, x + scale, y + scale, colour)
+    ring(canvas, x0 + advance * len(text) + 1.5 * scale, y0 + 1.5 * scale, 1.5 * scale, 0.6 * scale, colour)
+
+
+def ring(canvas, cx, cy, r, half_width, colour):
+    """A circle line of the given half width around (cx, cy)."""
+    outer = r + half_width
+    for y in range(int(cy - outer) - 1, int(cy + outer) + 2):
+        for x in range(int(cx - outer) - 1, int(cx + outer) + 2):
+            if abs(math.hypot(x + 0.5 - cx, y + 0.5 - cy) - r) <= half_width:
+                canvas.put(x, y, colour)
+
+
+def thick_line(canvas, x0, y0, x1, y1, half_width, colour):
+    """A straight line of the given half width from (x0, y0) to (x1, y1)."""
+    length = math.hypot(x1 - x0, y1 - y0)
+    for y in range(int(min(y0, y1) - half_width) - 1, int(max(y0, y1) + half_width) + 2):
+        for x in range(int(min(x0, x1) - half_width) - 1, int(max(x0, x1) + half_width) + 2):
+            px, py = x + 0.5 - x0, y + 0.5 - y0
+            t = max(0.0, min(1.0, (px * (x1 - x0) + py * (y1 - y0)) / (length * length)))
+            if math.hypot(px - t * (x1 - x0), py - t * (y1 - y0)) <= half_width:
+                canvas.put(x, y, colour)
+
+
 def diagram(name, width, height):
-    """A rotor seen from the side with its measuring planes, for the balancing report."""
+    """The angle dial of the balancing report: the report marks the correction weight's angle on its circle.
+
+    The report stretches the picture over 80 x 56 mm and marks a point on a circle of 22 mm radius around
+    (38.6, 31.5) mm, angle 0 at the top and growing counter-clockwise: in pixels the circle's centre is
+    about (287, 236) and its radius about 164."""
     canvas = Canvas(width, height, (255, 255, 255, 255))
     black = (0, 0, 0, 255)
-    grey = (0x7F, 0x7F, 0x7F, 255)
-    cy = height // 2
-    canvas.rect(40, cy - 6, width - 40, cy + 6, grey)
-    for cx in (width // 3, 2 * width // 3):
-        canvas.rect(cx - 10, cy - height // 4, cx + 10, cy + height // 4, (0x1F, 0x77, 0xB4, 255))
-    for bx in (70, width - 70):
-        canvas.rect(bx - 20, cy + 6, bx + 20, cy + 60, (0x8C, 0x56, 0x4B, 255))
-        canvas.rect(bx - 40, cy + 60, bx + 40, cy + 70, black)
-    canvas.line(width // 3, 30, width // 3, height - 30, black)
-    canvas.line(2 * width // 3, 30, 2 * width // 3, height - 30, black)
+    grey = (0xB0, 0xB0, 0xB0, 255)
+    blue = rgba(PALETTE[0])
+    cx = 38.6 * width / 80
+    cy = 31.5 * height / 56
+    r = 22 * (width / 80 + height / 56) / 2
+    # The rotor face with its shaft, behind the dial.
+    ring(canvas, cx, cy, r * 0.55, 1.0, grey)
+    canvas.disc(cx, cy, r * 0.12, grey)
+    thick_line(canvas, cx - 12, cy, cx + 12, cy, 0.8, black)
+    thick_line(canvas, cx, cy - 12, cx, cy + 12, 0.8, black)
+    ring(canvas, cx, cy, r, 1.5, blue)
+    for angle in range(0, 360, 10):
+        # The report's own placement: a = (-angle - 90) degrees, y growing downwards.
+        a = math.radians(-angle - 90)
+        ux, uy = math.cos(a), math.sin(a)
+        inner = r - (16 if angle % 30 == 0 else 7)
+        thick_line(canvas, cx + inner * ux, cy + inner * uy, cx + (r + 1) * ux, cy + (r + 1) * uy,
+                   1.2 if angle % 30 == 0 else 0.6, black)
+        if angle % 30 == 0:
+            label(canvas, cx + (r - 42) * ux, cy + (r - 42) * uy, str(angle), 2, black)
+    # The direction in which the angle grows, just outside the dial at the top left.
+    for step in range(0, 96):
+        a = math.radians(-90 - 8 - step / 4)
+        canvas.disc(cx + (r + 12) * math.cos(a), cy + (r + 12) * math.sin(a), 1.2, blue)
+    a = math.radians(-90 - 8 - 26)
+    tip_x, tip_y = cx + (r + 12) * math.cos(a), cy + (r + 12) * math.sin(a)
+    back = math.radians(-90 - 8 - 20)
+    for offset in (-7, 7):
+        bx = cx + (r + 12 + offset) * math.cos(back)
+        by = cy + (r + 12 + offset) * math.sin(back)
+        thick_line(canvas, bx, by, tip_x, tip_y, 1.2, blue)
     canvas.save(os.path.join(HERE, name))
 
 
