@@ -47,4 +47,21 @@ namespace platform::ui
 {
 struct CWindowClass;
 const CWindowClass& ScrollBarWindowClass();
+
+// The own scroll bars (SB_VERT, SB_HORZ) of a plain window: real bars along its right and bottom edges,
+// outside its client area, shown while its style has WS_VSCROLL / WS_HSCROLL. The user's actions reach
+// the window as WM_VSCROLL / WM_HSCROLL with lParam null; the wheel over them as WM_MOUSEWHEEL.
+bool HasStandardScrollBars(HWND window);
+// Sets the bar's values; a new range or page shows the bar while the range exceeds the page and hides it
+// otherwise (SIF_DISABLENOSCROLL: disables it). True when the client area changed.
+bool SetStandardScrollInfo(HWND window, int bar, const SCROLLINFO& info);
+// False when the window never had that bar.
+bool GetStandardScrollInfo(HWND window, int bar, SCROLLINFO* info, UINT mask);
+// Shows and hides the bars as the window's style says; true when the client area changed.
+bool SyncStandardScrollBars(HWND window);
+// The width of the shown vertical bar and the height of the shown horizontal one.
+CSize StandardScrollBarsExtent(HWND window);
+// The default of WM_MOUSEWHEEL for a window with a shown vertical bar: SB_LINEUP / SB_LINEDOWN, three a
+// notch, then SB_ENDSCROLL. False when the window has no such bar.
+bool ScrollByWheel(HWND window, WPARAM wParam);
 } // namespace platform::ui

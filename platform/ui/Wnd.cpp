@@ -4,6 +4,7 @@
 #include "platform/ui/GdiObject.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/QtString.h"
+#include "platform/ui/ScrollBar.h"
 #include "platform/ui/WindowClass.h"
 #include "platform/ui/WndHook.h"
 
@@ -293,6 +294,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
         widget->setAcceptDrops(true);
     }
     widget->setGeometry(cs.x, cs.y, std::max(cs.cx, 0), std::max(cs.cy, 0));
+    platform::ui::SyncStandardScrollBars(widget);
     if (cs.lpszName != nullptr && *cs.lpszName != 0)
     {
         platform::ui::SetWidgetText(widget, CString(cs.lpszName));
@@ -418,6 +420,15 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
 {
     LRESULT result = 0;
     BOOL handled = FALSE;
+    if (message == WM_SIZE)
+    {
+        // The size of the client area, which the window's own scroll bars take their part of.
+        if (const CSize bars = platform::ui::StandardScrollBarsExtent(m_hWnd); bars != CSize(0, 0))
+        {
+            lParam = MAKELPARAM(static_cast<unsigned>(std::max(0, LOWORD(lParam) - bars.cx)),
+                                static_cast<unsigned>(std::max(0, HIWORD(lParam) - bars.cy)));
+        }
+    }
     if (message == WM_COMMAND)
     {
         handled = OnCommand(wParam, lParam);
@@ -555,6 +566,10 @@ const MSG* CWnd::GetCurrentMessage() const
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_MOUSEWHEEL && platform::ui::ScrollByWheel(m_hWnd, wParam))
+    {
+        return 0;
+    }
     if (m_current != nullptr && m_current->fromQt && m_current->msg.message == message)
     {
         m_current->passToQt = true;
@@ -789,8 +804,9 @@ void CWnd::GetClientRect(LPRECT rect) const
         return;
     }
     const QSize size = platform::ui::ClientWidget(m_hWnd)->size();
-    rect->right = size.width();
-    rect->bottom = size.height();
+    const CSize bars = platform::ui::StandardScrollBarsExtent(m_hWnd);
+    rect->right = std::max(0, size.width() - bars.cx);
+    rect->bottom = std::max(0, size.height() - bars.cy);
 }
 
 void CWnd::GetWindowRect(LPRECT rect) const
@@ -1601,6 +1617,13 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value)
         if (((old ^ style) & WS_VISIBLE) != 0)
         {
             hwnd->setVisible((style & WS_VISIBLE) != 0);
+        }
+        if (((old ^ style) & (WS_VSCROLL | WS_HSCROLL)) != 0 && platform::ui::SyncStandardScrollBars(hwnd))
+        {
+            const QSize size = hwnd->size();
+            ::SendMessage(
+                hwnd, WM_SIZE, SIZE_RESTORED,
+                MAKELPARAM(static_cast<unsigned>(size.width()), static_cast<unsigned>(size.height())));
         }
         if (const platform::ui::CWindowClass* windowClass = platform::ui::WindowClassOf(hwnd);
             windowClass != nullptr && windowClass->styleChanged != nullptr)

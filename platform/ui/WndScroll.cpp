@@ -1,4 +1,5 @@
 #include "platform/ui/ScrollBar.h"
+#include "platform/ui/WindowClass.h"
 #include "platform/ui/Wnd.h"
 
 #include <QAbstractScrollArea>
@@ -7,10 +8,18 @@
 
 #include <algorithm>
 
-// The scroll bars that belong to a window: a scroll area's own bars, or the values a window keeps for
-// bars that it draws itself.
+// The scroll bars that belong to a window: a scroll area's own bars, a plain window's standard bars, or
+// the values a control keeps for bars that it draws itself.
 namespace
 {
+
+// The window hears of its smaller or larger client area when a bar comes or goes.
+void TellClientSize(const CWnd& wnd)
+{
+    const QSize size = wnd.m_hWnd->size();
+    wnd.SendMessage(WM_SIZE, SIZE_RESTORED,
+                    MAKELPARAM(static_cast<unsigned>(size.width()), static_cast<unsigned>(size.height())));
+}
 
 QScrollBar* AreaBar(HWND hwnd, int bar)
 {
@@ -58,6 +67,14 @@ BOOL CWnd::SetScrollInfo(int bar, LPSCROLLINFO info, BOOL redraw)
     {
         return static_cast<CScrollBar*>(this)->SetScrollInfo(info, redraw);
     }
+    if (platform::ui::HasStandardScrollBars(m_hWnd))
+    {
+        if (platform::ui::SetStandardScrollInfo(m_hWnd, bar, *info))
+        {
+            TellClientSize(*this);
+        }
+        return TRUE;
+    }
     SCROLLINFO current;
     current.fMask = SIF_ALL;
     GetScrollInfo(bar, &current);
@@ -99,6 +116,10 @@ BOOL CWnd::GetScrollInfo(int bar, LPSCROLLINFO info, UINT mask) const
         return static_cast<const CScrollBar*>(this)->GetScrollInfo(info, mask);
     }
     SCROLLINFO current;
+    if (platform::ui::GetStandardScrollInfo(m_hWnd, bar, info, mask))
+    {
+        return TRUE;
+    }
     if (QScrollBar* qbar = AreaBar(m_hWnd, bar))
     {
         current.nMin = qbar->minimum();
@@ -176,6 +197,19 @@ void CWnd::GetScrollRange(int bar, LPINT minPos, LPINT maxPos) const
 
 void CWnd::ShowScrollBar(UINT bar, BOOL show)
 {
+    if (platform::ui::HasStandardScrollBars(m_hWnd) && bar != static_cast<UINT>(SB_CTL))
+    {
+        DWORD bits = 0;
+        bits |= bar == static_cast<UINT>(SB_VERT) || bar == static_cast<UINT>(SB_BOTH) ? WS_VSCROLL : 0;
+        bits |= bar == static_cast<UINT>(SB_HORZ) || bar == static_cast<UINT>(SB_BOTH) ? WS_HSCROLL : 0;
+        const DWORD style = platform::ui::WindowStyle(m_hWnd);
+        platform::ui::SetWindowStyleBits(m_hWnd, show ? (style | bits) : (style & ~bits));
+        if (platform::ui::SyncStandardScrollBars(m_hWnd))
+        {
+            TellClientSize(*this);
+        }
+        return;
+    }
     auto* area = qobject_cast<QAbstractScrollArea*>(m_hWnd);
     if (area == nullptr)
     {

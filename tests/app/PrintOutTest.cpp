@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QPrintPreviewWidget>
 #include <QProcess>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QToolButton>
 
@@ -657,11 +658,19 @@ TEST_F(PrintOutTest, ScreenScaleAndScrollRangeFollowTheReportHeight)
     EXPECT_GT(view->GetScrollPos(SB_VERT), 0);
     view->SendMessage(WM_VSCROLL, SB_TOP);
     EXPECT_EQ(view->GetScrollPos(SB_VERT), 0);
+    // The bar the user sees scrolls the view too.
+    auto* bar = view->m_hWnd->findChild<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->isHidden());
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(view->GetScrollPos(SB_VERT), static_cast<int>(info.nPage));
+    EXPECT_EQ(bar->value(), static_cast<int>(info.nPage));
 
     // A window taller than the report has no scroll bar.
     view->MoveWindow(0, 0, 700, 1600);
     draw();
     EXPECT_FALSE(view->GetStyle() & WS_VSCROLL);
+    EXPECT_TRUE(bar->isHidden());
 }
 
 TEST_F(PrintOutTest, ScreenshotsOfBothViewsWithTheMarkerDrawnInGreen)

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,121 @@ TEST_F(ControlsTest, AnEditableComboSelectsNothingWhenFilled)
     CString shown;
     combo.GetWindowText(shown);
     EXPECT_EQ(shown, u"COM3");
+}
+
+// A plain window with its own scroll bar: records its scroll, wheel and size messages as its handlers
+// get them.
+class CScrolledWindow : public CWnd
+{
+    DECLARE_MESSAGE_MAP()
+public:
+    struct CMessage
+    {
+        UINT message;
+        int first;
+        int second;
+        const void* bar = nullptr;
+        bool operator==(const CMessage&) const = default;
+    };
+    std::vector<CMessage> messages;
+
+protected:
+    void OnVScroll(UINT code, UINT pos, CScrollBar* bar)
+    {
+        messages.push_back({WM_VSCROLL, static_cast<int>(code), static_cast<int>(pos), bar});
+    }
+    void OnSize(UINT, int cx, int cy) { messages.push_back({WM_SIZE, cx, cy}); }
+    BOOL OnMouseWheel(UINT flags, short delta, CPoint point)
+    {
+        messages.push_back({WM_MOUSEWHEEL, delta, 0});
+        return CWnd::OnMouseWheel(flags, delta, point);
+    }
+};
+
+BEGIN_MESSAGE_MAP(CScrolledWindow, CWnd)
+ON_WM_VSCROLL()
+ON_WM_SIZE()
+ON_WM_MOUSEWHEEL()
+END_MESSAGE_MAP()
+
+TEST_F(ControlsTest, AWindowsOwnScrollBarShowsWhileNeededAndTellsTheWindow)
+{
+    CScrolledWindow window;
+    ASSERT_TRUE(window.Create(nullptr, u"", WS_CHILD | WS_VISIBLE | WS_VSCROLL, CRect(0, 0, 200, 100), &host,
+                              IDC_CONTROL));
+    auto* bar = window.m_hWnd->findChild<QScrollBar*>();
+    ASSERT_NE(bar, nullptr);
+    const int thickness = GetSystemMetrics(SM_CXVSCROLL);
+    const auto clientWidth = [&]
+    {
+        CRect client;
+        window.GetClientRect(client);
+        return client.Width();
+    };
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(clientWidth(), 200 - thickness);
+    EXPECT_EQ(bar->geometry(), QRect(200 - thickness, 0, thickness, 100));
+
+    // A range within the page hides the bar and gives its room to the client area.
+    SCROLLINFO info;
+    info.fMask = SIF_RANGE | SIF_PAGE;
+    info.nMax = 50;
+    info.nPage = 100;
+    window.messages.clear();
+    window.SetScrollInfo(SB_VERT, &info);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(window.GetStyle() & WS_VSCROLL, 0u);
+    EXPECT_EQ(clientWidth(), 200);
+    ASSERT_EQ(window.messages.size(), 1u);
+    EXPECT_EQ(window.messages[0], (CScrolledWindow::CMessage{WM_SIZE, 200, 100}));
+
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMax = 999;
+    info.nPos = 300;
+    window.messages.clear();
+    window.SetScrollInfo(SB_VERT, &info);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_NE(window.GetStyle() & WS_VSCROLL, 0u);
+    EXPECT_EQ(clientWidth(), 200 - thickness);
+    ASSERT_EQ(window.messages.size(), 1u);
+    EXPECT_EQ(window.messages[0], (CScrolledWindow::CMessage{WM_SIZE, 200 - thickness, 100}));
+
+    // The user's actions reach the window with no bar handle; the bar stays where the window put it.
+    window.messages.clear();
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    bar->setSliderDown(true);
+    bar->setSliderPosition(420);
+    bar->setSliderDown(false);
+    // (code, thumb position); the position of the other codes is not theirs.
+    std::vector<std::pair<int, int>> actions;
+    for (const CScrolledWindow::CMessage& m : window.messages)
+    {
+        EXPECT_EQ(m.message, WM_VSCROLL);
+        EXPECT_EQ(m.bar, nullptr);
+        const bool thumb = m.first == SB_THUMBTRACK || m.first == SB_THUMBPOSITION;
+        actions.emplace_back(m.first, thumb ? m.second : -1);
+    }
+    const std::vector<std::pair<int, int>> expected{
+        {SB_PAGEDOWN, -1},    {SB_ENDSCROLL, -1},      {SB_LINEUP, -1},   {SB_ENDSCROLL, -1},
+        {SB_THUMBTRACK, 420}, {SB_THUMBPOSITION, 420}, {SB_ENDSCROLL, -1}};
+    EXPECT_EQ(actions, expected);
+    EXPECT_EQ(window.GetScrollPos(SB_VERT), 300);
+    EXPECT_EQ(bar->value(), 300);
+
+    // The wheel over the bar is the window's: one notch down is three lines down.
+    window.messages.clear();
+    QWheelEvent wheel(QPointF(5, 5), QPointF(bar->mapToGlobal(QPoint(5, 5))), QPoint(),
+                      QPoint(0, -WHEEL_DELTA), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(bar, &wheel);
+    const std::vector<CScrolledWindow::CMessage> wheeled{{WM_MOUSEWHEEL, -WHEEL_DELTA, 0},
+                                                         {WM_VSCROLL, SB_LINEDOWN, 0},
+                                                         {WM_VSCROLL, SB_LINEDOWN, 0},
+                                                         {WM_VSCROLL, SB_LINEDOWN, 0},
+                                                         {WM_VSCROLL, SB_ENDSCROLL, 0}};
+    EXPECT_EQ(window.messages, wheeled);
+    EXPECT_EQ(bar->value(), 300);
+    window.DestroyWindow();
 }
 
 TEST_F(ControlsTest, TabsAskBeforeChangingAndProgressStaysInRange)
