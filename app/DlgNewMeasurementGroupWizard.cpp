@@ -32,8 +32,6 @@ BOOL CDlgNewMeasurementGroupWizard::OnInitDialog()
     SetWindowText(
         TranslateText(u"[T_NEW_MEASUREMENT_GROUP_OR_LOCATION]", u"New measurement group or location"));
     Start();
-    // The banner's layout shows the frame during its set-up; a modal run shows it once it is modal.
-    ShowWindow(SW_HIDE);
     return TRUE;
 }
 

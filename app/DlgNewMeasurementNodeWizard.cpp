@@ -50,8 +50,6 @@ BOOL CDlgNewMeasurementNodeWizard::OnInitDialog()
     AddDialogPage(u"2", kNamePage);
     AddDialogPage(u"3", kTargetPage);
     Start();
-    // The banner's layout shows the frame during its set-up; a modal run shows it once it is modal.
-    ShowWindow(SW_HIDE);
     return TRUE;
 }
 

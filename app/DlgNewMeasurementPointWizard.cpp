@@ -81,8 +81,6 @@ BOOL CDlgNewMeasurementPointWizard::OnInitDialog()
     AddDialogPage(u"5", kTemperaturePage);
     AddDialogPage(u"6", kTargetPage);
     Start();
-    // The banner's layout shows the frame during its set-up; a modal run shows it once it is modal.
-    ShowWindow(SW_HIDE);
     return TRUE;
 }
 

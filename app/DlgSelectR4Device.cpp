@@ -20,8 +20,6 @@ BOOL CDlgSelectR4Device::OnInitDialog()
     {
         for (const char16_t* device : kPresetDevices)
             m_deviceBox.AddString(device);
-        // The device box starts empty: nothing is chosen for the user.
-        m_deviceBox.SetCurSel(-1);
     }
     return result;
 }
