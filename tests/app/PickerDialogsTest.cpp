@@ -1,9 +1,11 @@
 #include "DialogsFixture.h"
 
+#include "app/DialogTexts.h"
 #include "app/DlgError.h"
 #include "app/DlgGetNode.h"
 #include "app/DlgPickTimestamp.h"
 #include "core/lib/utils/StringUtils.h"
+#include "platform/ui/DialogTemplate.h"
 
 namespace
 {
@@ -30,6 +32,34 @@ TEST(CombineDateAndTime, TakesTheDayOfOneAndTheTimeOfDayOfTheOther)
         EXPECT_EQ(combined.GetStatus(), COleDateTime::valid);
         EXPECT_EQ(FormatTimestamp(combined), c.expected);
     }
+}
+
+TEST(DialogTexts, EveryKeyOfTheProgramsDialogsHasAnEnglishText)
+{
+    // A key without English shows as an empty text until a translation file names it.
+    int templates = 0;
+    for (UINT id = 1; id < 2000; ++id)
+    {
+        const platform::ui::CDialogTemplate* dialogTemplate = platform::ui::FindDialogTemplate(id);
+        if (dialogTemplate == nullptr)
+            continue;
+        ++templates;
+        std::vector<CString> texts{dialogTemplate->caption};
+        for (const platform::ui::CDialogItemTemplate& item : dialogTemplate->items)
+            texts.push_back(item.text);
+        for (const CString& text : texts)
+        {
+            for (int open = text.Find(u'['); open >= 0; open = text.Find(u'[', open + 1))
+            {
+                const int close = text.Find(u']', open);
+                if (close < 0)
+                    break;
+                const CString key = text.Mid(open + 1, close - open - 1);
+                EXPECT_NE(FindDialogEnglish(key), nullptr) << "dialog " << id << ": " << key.ToUtf8();
+            }
+        }
+    }
+    EXPECT_GT(templates, 20);
 }
 
 TEST(JoinErrorList, EndsEveryLineWithALineBreak)
