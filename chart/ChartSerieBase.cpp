@@ -104,11 +104,7 @@ bool CChartSerieBase<PointType>::GetVisibleYMinMax(double& minimum, double& maxi
     if (!m_visible || m_points.GetOrder() != PointOrder::AscendingX || !GetVisibleIndexRange(first, last))
         return false;
     minimum = maximum = m_points[first].Y;
-    for (size_t i = first; i <= last; ++i)
-    {
-        minimum = std::min(minimum, m_points[i].Y);
-        maximum = std::max(maximum, m_points[i].Y);
-    }
+    m_points.SpanY(first, last + 1, minimum, maximum);
     return true;
 }
 
@@ -141,10 +137,7 @@ void CChartSerieBase<PointType>::AddPoint(const PointType& point)
         return;
     {
         const CRepaintSuspension suspension(m_chart);
-        if (m_horizontalAxis != nullptr)
-            m_horizontalAxis->RefitToSeries();
-        if (m_verticalAxis != nullptr)
-            m_verticalAxis->RefitToSeries();
+        RefitAxes();
     }
     if (m_chart == nullptr)
         return;
@@ -161,11 +154,17 @@ void CChartSerieBase<PointType>::RemoveAllPoints()
     // A stale index would skip or misplace the next incremental segments.
     m_lastDrawnIndex = 0;
     const CRepaintSuspension suspension(m_chart);
+    RefitAxes();
+    RepaintChart();
+}
+
+template <class PointType>
+void CChartSerieBase<PointType>::RefitAxes()
+{
     if (m_horizontalAxis != nullptr)
         m_horizontalAxis->RefitToSeries();
     if (m_verticalAxis != nullptr)
         m_verticalAxis->RefitToSeries();
-    RepaintChart();
 }
 
 template <class PointType>

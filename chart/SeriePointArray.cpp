@@ -28,6 +28,19 @@ void SeriePointArray::Grow()
     m_capacity = capacity;
 }
 
+// Room for count points in whole growth steps, and for their blocks; at
+// least half again, so that many small appends do not copy the block each time.
+void SeriePointArray::Reserve(size_t count)
+{
+    if (count <= m_capacity)
+        return;
+    const size_t wanted = std::max(count, m_capacity + m_capacity / 2);
+    const size_t capacity = (wanted + GrowthStep - 1) / GrowthStep * GrowthStep;
+    m_items.reserve(capacity);
+    m_spans.reserve((capacity + SpanBlock - 1) / SpanBlock);
+    m_capacity = capacity;
+}
+
 void SeriePointArray::Widen(const SChartXYPoint& point)
 {
     if (m_items.empty())

@@ -2,6 +2,7 @@
 
 #include "chart/ChartTypes.h"
 
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -17,6 +18,12 @@ public:
     // Non-finite points are refused: they have no place on an axis and would
     // break the order that the visible-range search relies on.
     [[nodiscard]] bool Insert(const SChartXYPoint& point);
+    // Adds the points that source(i, point) gives for i in [0, count), as
+    // Insert would one by one, but with room made once and the extents, the
+    // blocks' extents and the ascent of X followed in the same pass. A source
+    // giving false skips that i. Returns the number of points added.
+    template <class Source>
+    size_t Append(size_t count, Source&& source);
     void Reset();
     void SetOrder(PointOrder order);
 
@@ -56,6 +63,8 @@ private:
     void ScanY(size_t from, size_t to, double& low, double& high) const;
 
     void Grow();
+    void Reserve(size_t count);
+    void AppendInOrder(const SChartXYPoint& point);
     void Widen(const SChartXYPoint& point);
     void FollowAscendingX(size_t index);
 
@@ -69,3 +78,54 @@ private:
     bool m_ascendingX = true;
     std::vector<Span> m_spans; // of each block of SpanBlock points, the last one partly filled
 };
+
+inline void SeriePointArray::AppendInOrder(const SChartXYPoint& point)
+{
+    const size_t index = m_items.size();
+    if (index == 0)
+    {
+        m_xMin = m_xMax = point.X;
+        m_yMin = m_yMax = point.Y;
+    }
+    else
+    {
+        m_xMin = m_xMin < point.X ? m_xMin : point.X;
+        m_xMax = m_xMax > point.X ? m_xMax : point.X;
+        m_yMin = m_yMin < point.Y ? m_yMin : point.Y;
+        m_yMax = m_yMax > point.Y ? m_yMax : point.Y;
+        if (m_items[index - 1].X > point.X)
+            m_ascendingX = false;
+    }
+    if (index % SpanBlock == 0)
+        m_spans.push_back({point.Y, point.Y, point.X});
+    else
+    {
+        Span& span = m_spans.back();
+        span.low = span.low < point.Y ? span.low : point.Y;
+        span.high = span.high > point.Y ? span.high : point.Y;
+        span.lastX = point.X;
+    }
+    m_items.push_back(point);
+}
+
+template <class Source>
+size_t SeriePointArray::Append(size_t count, Source&& source)
+{
+    Reserve(m_items.size() + count);
+    size_t added = 0;
+    SChartXYPoint point{};
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (!source(i, point) || !std::isfinite(point.X) || !std::isfinite(point.Y))
+            continue;
+        ++added;
+        const bool inOrder =
+            m_order == PointOrder::None || m_items.empty() ||
+            (m_order == PointOrder::AscendingY ? point.Y >= m_items.back().Y : point.X >= m_items.back().X);
+        if (inOrder)
+            AppendInOrder(point);
+        else
+            (void)Insert(point); // its place lies among the held points
+    }
+    return added;
+}

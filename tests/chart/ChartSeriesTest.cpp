@@ -152,6 +152,99 @@ TEST(SeriePointArray, SpansAndBoundsOfRangesMatchAScan)
     }
 }
 
+// A bulk append must leave the store as inserting the same points one by one
+// does: the order, the extents, the blocks' extents and the ascent of X. The
+// points go back now and then (they land in the middle), and some are skipped
+// by the source or refused as not finite.
+TEST(SeriePointArray, AppendKeepsTheOrderAndExtentsOfInsertingOneByOne)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<SChartXYPoint> points;
+    unsigned seed = 7;
+    for (int i = 0; i < 300; ++i)
+    {
+        seed = seed * 1103515245u + 12345u;
+        const double y = static_cast<double>((seed >> 16) % 1000) - 500.0;
+        points.push_back({i % 37 == 0 ? i / 3.0 : i, i == 150 ? nan : y, 0});
+    }
+    const auto skipped = [](size_t i) { return i % 41 == 5; };
+
+    for (const PointOrder order : {PointOrder::None, PointOrder::AscendingX, PointOrder::AscendingY})
+    {
+        SCOPED_TRACE(static_cast<int>(order));
+        SeriePointArray single;
+        SeriePointArray bulk;
+        single.SetOrder(order);
+        bulk.SetOrder(order);
+        // Some points held already: the append goes on from them.
+        for (size_t i = 0; i < 10; ++i)
+        {
+            ASSERT_TRUE(single.Insert(points[i]));
+            ASSERT_TRUE(bulk.Insert(points[i]));
+        }
+        size_t expected = 0;
+        for (size_t i = 10; i < points.size(); ++i)
+            if (!skipped(i) && single.Insert(points[i]))
+                ++expected;
+        const size_t added = bulk.Append(points.size() - 10,
+                                         [&](size_t i, SChartXYPoint& point)
+                                         {
+                                             point = points[10 + i];
+                                             return !skipped(10 + i);
+                                         });
+        EXPECT_EQ(added, expected);
+        ASSERT_EQ(bulk.GetCount(), single.GetCount());
+        for (size_t i = 0; i < bulk.GetCount(); ++i)
+        {
+            ASSERT_EQ(bulk[i].X, single[i].X) << i;
+            ASSERT_EQ(bulk[i].Y, single[i].Y) << i;
+        }
+        EXPECT_EQ(bulk.GetXMin(), single.GetXMin());
+        EXPECT_EQ(bulk.GetXMax(), single.GetXMax());
+        EXPECT_EQ(bulk.GetYMin(), single.GetYMin());
+        EXPECT_EQ(bulk.GetYMax(), single.GetYMax());
+        EXPECT_EQ(bulk.IsAscendingX(), single.IsAscendingX());
+        EXPECT_EQ(bulk.GetCapacity() % SeriePointArray::GrowthStep, 0u);
+        for (size_t from = 0; from < bulk.GetCount(); from += 29)
+        {
+            const size_t to = std::min(bulk.GetCount(), from + 131);
+            double low = 1e9;
+            double high = -1e9;
+            bulk.SpanY(from, to, low, high);
+            double scanLow = 1e9;
+            double scanHigh = -1e9;
+            for (size_t i = from; i < to; ++i)
+            {
+                scanLow = std::min(scanLow, bulk[i].Y);
+                scanHigh = std::max(scanHigh, bulk[i].Y);
+            }
+            ASSERT_EQ(low, scanLow) << from << ".." << to;
+            ASSERT_EQ(high, scanHigh) << from << ".." << to;
+        }
+    }
+}
+
+TEST_F(SeriesFixture, AppendingPointsKeepsTheirArrivalAndRefitsTheAxes)
+{
+    serie.SetPointOrder(PointOrder::None);
+    horizontal.SetAutomaticMode(AxisAutoMode::AllPoints);
+    vertical.SetAutomaticMode(AxisAutoMode::AllPoints);
+    const std::vector<SChartXYPoint> points{{3, -2, 0}, {1, 8, 0}, {2, 5, 0}};
+    EXPECT_EQ(serie.AppendPoints(points.size(),
+                                 [&](size_t i, SChartXYPoint& point)
+                                 {
+                                     point = points[i];
+                                     return true;
+                                 }),
+              3u);
+    EXPECT_EQ(Xs(), (std::vector<double>{3, 1, 2}));
+    EXPECT_EQ(horizontal.GetMin(), 1.0);
+    EXPECT_EQ(horizontal.GetMax(), 3.0);
+    EXPECT_EQ(vertical.GetMin(), -2.0);
+    EXPECT_EQ(vertical.GetMax(), 8.0);
+    EXPECT_EQ(host.suspensions, 0);
+}
+
 TEST_F(SeriesFixture, AscendingOrderInsertsInPlaceAndKeepsEqualKeysInArrival)
 {
     Add(1, 10);
