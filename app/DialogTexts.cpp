@@ -86,24 +86,7 @@ constexpr SKeyText kEnglishTexts[] = {
 // the key's own English text as its default.
 CString TranslateTemplateText(const CString& text)
 {
-    CString result;
-    int position = 0;
-    for (;;)
-    {
-        const int open = text.Find(u'[', position);
-        if (open < 0)
-            break;
-        const int close = text.Find(u']', open + 1);
-        if (close < 0)
-            break;
-        const CString key = text.Mid(open + 1, close - open - 1);
-        result += text.Mid(position, open - position);
-        result += TranslateKey(key, FindDialogEnglish(key));
-        position = close + 1;
-    }
-    result += text.Mid(position);
-    result.Replace(u"&amp;", u"&");
-    return result;
+    return TranslateKeys(text, [](const CString& key) { return FindDialogEnglish(key); });
 }
 
 void ApplyTemplateText(CWnd* window, const CString& text)

@@ -3,49 +3,6 @@
 #include "app/DialogTexts.h"
 #include "model/Units.h"
 
-namespace
-{
-
-bool IsBlank(char16_t c)
-{
-    return c == u' ' || c == u'\t';
-}
-
-bool IsDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-// Where the leading number of a text ends, as the unit reader sees it: blanks, a sign, digits with one
-// decimal separator, and the blanks after them.
-int NumberEnd(const CString& text)
-{
-    const int length = text.GetLength();
-    int pos = 0;
-    while (pos < length && IsBlank(text[pos]))
-        ++pos;
-    if (pos < length && (text[pos] == u'-' || text[pos] == u'+'))
-        ++pos;
-    bool separatorSeen = false;
-    for (; pos < length; ++pos)
-    {
-        const char16_t c = text[pos];
-        if (IsDigit(c))
-            continue;
-        if ((c == u'.' || c == u',') && !separatorSeen)
-        {
-            separatorSeen = true;
-            continue;
-        }
-        break;
-    }
-    while (pos < length && IsBlank(text[pos]))
-        ++pos;
-    return pos;
-}
-
-} // namespace
-
 CDlgGraphScale::CDlgGraphScale(double maximum, double minimum, int32_t unitId, CWnd* parent)
     : CBaseDialog(IDD, parent)
     , m_dMaximum(maximum)
@@ -86,7 +43,7 @@ double CDlgGraphScale::ReadValue(int id, const CString& shown, double value)
 
 double CDlgGraphScale::ParseScaleValue(const CString& text, int32_t unitId)
 {
-    const int end = NumberEnd(text);
+    const int end = FindNumberEnd(text);
     const double number = ParseValueWithUnit(text.Left(end));
     const CString name = text.Mid(end);
     // The shown values are already in the trend's unit: its own name scales nothing.

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <iterator>
+#include <utility>
 
 namespace
 {
@@ -274,23 +276,28 @@ LRESULT CDlgImportWizard::OnPageCallback(HWND pageWindow, int pageId, UINT messa
 
 int CDlgImportWizard::NextGridPage(int after) const
 {
-    switch (after)
+    // The grid pages follow the order of the kinds wanted, the commit page after the last.
+    constexpr std::pair<int, int> kGridPages[] = {
+        {IMPORT_VIBRATION, kVibrationPage},
+        {IMPORT_TEMPERATURE, kTemperaturePage},
+        {IMPORT_BALANCING, kBalancingPage},
+    };
+    int kind = -1;
+    if (after != kTimestampPage)
     {
-    case kTimestampPage:
-        if (m_context.wantVibration)
-            return kVibrationPage;
-        [[fallthrough]];
-    case kVibrationPage:
-        if (m_context.wantTemperature)
-            return kTemperaturePage;
-        [[fallthrough]];
-    case kTemperaturePage:
-        if (m_context.wantBalancing)
-            return kBalancingPage;
-        [[fallthrough]];
-    default:
-        return kCommitPage;
+        const auto* found = std::find_if(std::begin(kGridPages), std::end(kGridPages),
+                                         [after](const auto& grid) { return grid.second == after; });
+        if (found == std::end(kGridPages))
+            return kCommitPage;
+        kind = found->first;
     }
+    const int next = NextImportKind(m_context, kind);
+    for (const auto& [gridKind, page] : kGridPages)
+    {
+        if (gridKind == next)
+            return page;
+    }
+    return kCommitPage;
 }
 
 // --- port page -----------------------------------------------------------------------------------------

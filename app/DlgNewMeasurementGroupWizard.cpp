@@ -1,6 +1,5 @@
 #include "app/DlgNewMeasurementGroupWizard.h"
 
-#include "app/DialogTexts.h"
 #include "core/lib/translate/Translate.h"
 #include "model/MeasurementGroupNode.h"
 #include "model/Project.h"
@@ -26,23 +25,18 @@ CDlgNewMeasurementGroupWizard::CDlgNewMeasurementGroupWizard(CWnd* parent)
 BOOL CDlgNewMeasurementGroupWizard::OnInitDialog()
 {
     CBaseWizard::OnInitDialog();
-    AddDialogPage(u"1", kGroupTypePage);
-    AddDialogPage(u"2", kNamePage);
-    AddDialogPage(u"3", kTargetPage);
     SetWindowText(
         TranslateText(u"[T_NEW_MEASUREMENT_GROUP_OR_LOCATION]", u"New measurement group or location"));
-    Start();
+    CNodeWizardPages::StartPages(*this, {kGroupTypePage, kNamePage, kTargetPage});
     return TRUE;
 }
 
 LRESULT CDlgNewMeasurementGroupWizard::OnPageCallback(HWND pageWindow, int pageId, UINT message,
                                                       WPARAM wParam, LPARAM lParam)
 {
-    CWnd* page = CWnd::FromHandle(pageWindow);
+    CWnd* page = CNodeWizardPages::GetCallbackPage(pageWindow, pageId, message, wParam);
     if (page == nullptr)
         return 0;
-    if (CNodeWizardPages::IsPageCode(message, wParam, PSC_CREATED))
-        ApplyDialogTexts(*page, static_cast<UINT>(pageId));
     switch (pageId)
     {
     case kGroupTypePage:
@@ -94,18 +88,9 @@ void CDlgNewMeasurementGroupWizard::OnGroupTypePage(CWnd& page, UINT message, WP
 
 void CDlgNewMeasurementGroupWizard::OnTargetPage(CWnd& page, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_INITDIALOG)
-    {
-        CNodeWizardPages::CreateTargetTree(m_targetTree, page, CNodeWizardPages::GetCurrentProject(),
-                                           m_pParent);
-        if (m_pParent == nullptr && m_targetTree.GetSafeHwnd() != nullptr)
-            m_targetTree.RedrawAll();
-        return;
-    }
-    CMeasurementNode* node = nullptr;
-    if (CNodeWizardPages::IsFromControl(message, wParam, lParam, CNodeWizardPages::kTreePlace) &&
-        CNodeWizardPages::GetTreeSelection(m_targetTree, &node))
-        m_pParent = node;
+    CNodeWizardPages::HandleTargetPage(m_targetTree, page, message, wParam, lParam, m_pParent);
+    if (message == WM_INITDIALOG && m_pParent == nullptr && m_targetTree.GetSafeHwnd() != nullptr)
+        m_targetTree.RedrawAll();
 }
 
 void CDlgNewMeasurementGroupWizard::OnOK()

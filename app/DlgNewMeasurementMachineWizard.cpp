@@ -1,6 +1,5 @@
 #include "app/DlgNewMeasurementMachineWizard.h"
 
-#include "app/DialogTexts.h"
 #include "app/LumivaneApp.h"
 #include "core/lib/translate/Translate.h"
 #include "model/MeasurementGroupNode.h"
@@ -42,22 +41,17 @@ CDlgNewMeasurementMachineWizard::CDlgNewMeasurementMachineWizard(CWnd* parent)
 BOOL CDlgNewMeasurementMachineWizard::OnInitDialog()
 {
     CBaseWizard::OnInitDialog();
-    AddDialogPage(u"1", kNamePage);
-    AddDialogPage(u"2", kTemplatePage);
-    AddDialogPage(u"3", kTargetPage);
     SetWindowText(TranslateText(u"[T_NEW_MACHINE]", u"New maskin"));
-    Start();
+    CNodeWizardPages::StartPages(*this, {kNamePage, kTemplatePage, kTargetPage});
     return TRUE;
 }
 
 LRESULT CDlgNewMeasurementMachineWizard::OnPageCallback(HWND pageWindow, int pageId, UINT message,
                                                         WPARAM wParam, LPARAM lParam)
 {
-    CWnd* page = CWnd::FromHandle(pageWindow);
+    CWnd* page = CNodeWizardPages::GetCallbackPage(pageWindow, pageId, message, wParam);
     if (page == nullptr)
         return 0;
-    if (CNodeWizardPages::IsPageCode(message, wParam, PSC_CREATED))
-        ApplyDialogTexts(*page, static_cast<UINT>(pageId));
     switch (pageId)
     {
     case kNamePage:
@@ -113,16 +107,7 @@ void CDlgNewMeasurementMachineWizard::OnTemplatePage(CWnd& page, UINT message, W
 
 void CDlgNewMeasurementMachineWizard::OnTargetPage(CWnd& page, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_INITDIALOG)
-    {
-        CNodeWizardPages::CreateTargetTree(m_targetTree, page, CNodeWizardPages::GetCurrentProject(),
-                                           m_pParent);
-        return;
-    }
-    CMeasurementNode* node = nullptr;
-    if (CNodeWizardPages::IsFromControl(message, wParam, lParam, CNodeWizardPages::kTreePlace) &&
-        CNodeWizardPages::GetTreeSelection(m_targetTree, &node))
-        m_pParent = node;
+    CNodeWizardPages::HandleTargetPage(m_targetTree, page, message, wParam, lParam, m_pParent);
 }
 
 void CDlgNewMeasurementMachineWizard::OnOK()

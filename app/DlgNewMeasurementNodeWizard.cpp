@@ -1,5 +1,6 @@
 #include "app/DlgNewMeasurementNodeWizard.h"
 
+#include "app/ComboBoxItems.h"
 #include "app/DialogTexts.h"
 #include "core/lib/translate/Translate.h"
 #include "model/Project.h"
@@ -46,21 +47,16 @@ BOOL CDlgNewMeasurementNodeWizard::OnInitDialog()
 {
     CBaseWizard::OnInitDialog();
     ApplyDialogTexts(*this, kTemplateId);
-    AddDialogPage(u"1", kKindPage);
-    AddDialogPage(u"2", kNamePage);
-    AddDialogPage(u"3", kTargetPage);
-    Start();
+    Pages::StartPages(*this, {kKindPage, kNamePage, kTargetPage});
     return TRUE;
 }
 
 LRESULT CDlgNewMeasurementNodeWizard::OnPageCallback(HWND pageWindow, int pageId, UINT message, WPARAM wParam,
                                                      LPARAM lParam)
 {
-    CWnd* page = CWnd::FromHandle(pageWindow);
+    CWnd* page = Pages::GetCallbackPage(pageWindow, pageId, message, wParam);
     if (page == nullptr)
         return 0;
-    if (Pages::IsPageCode(message, wParam, PSC_CREATED))
-        ApplyDialogTexts(*page, static_cast<UINT>(pageId));
     switch (pageId)
     {
     case kKindPage:
@@ -122,7 +118,7 @@ void CDlgNewMeasurementNodeWizard::FillKindLists(CWnd& page) const
     if (CComboBox* units = Pages::GetCombo(page, kVibrationUnitList))
     {
         units->ResetContent();
-        Pages::CComboItems items(*units);
+        CComboBoxItems items(*units);
         FillUnitCombo(items, vibration ? m_unit : kDefaultVibrationUnit);
     }
     if (CComboBox* directions = Pages::GetCombo(page, kDirectionList))
@@ -133,7 +129,7 @@ void CDlgNewMeasurementNodeWizard::FillKindLists(CWnd& page) const
     if (CComboBox* temperature = Pages::GetCombo(page, kTemperatureUnitList))
     {
         temperature->ResetContent();
-        Pages::CComboItems items(*temperature);
+        CComboBoxItems items(*temperature);
         FillTemperatureUnitCombo(items, m_kind == kKindTemperature ? m_unit : UNIT_CELSIUS);
     }
 }

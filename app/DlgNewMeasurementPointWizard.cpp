@@ -1,5 +1,6 @@
 #include "app/DlgNewMeasurementPointWizard.h"
 
+#include "app/ComboBoxItems.h"
 #include "app/DialogTexts.h"
 #include "core/lib/translate/Translate.h"
 #include "model/MeasurementGroupNode.h"
@@ -74,24 +75,17 @@ BOOL CDlgNewMeasurementPointWizard::OnInitDialog()
 {
     CBaseWizard::OnInitDialog();
     ApplyDialogTexts(*this, kTemplateId);
-    AddDialogPage(u"1", kNamePage);
-    AddDialogPage(u"2", kDirectionsPage);
-    AddDialogPage(u"3", kLevelsPage);
-    AddDialogPage(u"4", kBearingPage);
-    AddDialogPage(u"5", kTemperaturePage);
-    AddDialogPage(u"6", kTargetPage);
-    Start();
+    Pages::StartPages(*this,
+                      {kNamePage, kDirectionsPage, kLevelsPage, kBearingPage, kTemperaturePage, kTargetPage});
     return TRUE;
 }
 
 LRESULT CDlgNewMeasurementPointWizard::OnPageCallback(HWND pageWindow, int pageId, UINT message,
                                                       WPARAM wParam, LPARAM lParam)
 {
-    CWnd* page = CWnd::FromHandle(pageWindow);
+    CWnd* page = Pages::GetCallbackPage(pageWindow, pageId, message, wParam);
     if (page == nullptr)
         return 0;
-    if (Pages::IsPageCode(message, wParam, PSC_CREATED))
-        ApplyDialogTexts(*page, static_cast<UINT>(pageId));
     switch (pageId)
     {
     case kNamePage:
@@ -124,7 +118,7 @@ void CDlgNewMeasurementPointWizard::OnDirectionsPage(CWnd& page, UINT message, W
     {
         if (CComboBox* units = Pages::GetCombo(page, kUnitList))
         {
-            Pages::CComboItems items(*units);
+            CComboBoxItems items(*units);
             FillUnitCombo(items, m_vibrationUnit);
         }
         for (const SDirectionControls& direction : kDirections)
@@ -230,7 +224,7 @@ void CDlgNewMeasurementPointWizard::OnTemperaturePage(CWnd& page, UINT message, 
     {
         if (CComboBox* units = Pages::GetCombo(page, kUnitList))
         {
-            Pages::CComboItems items(*units);
+            CComboBoxItems items(*units);
             FillTemperatureUnitCombo(items, UNIT_CELSIUS);
         }
         Pages::LimitSlotEdit(page, kTemperatureSlotEdit);

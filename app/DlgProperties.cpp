@@ -127,6 +127,24 @@ bool CDlgProperties::CheckSlotFree(int slot, CMeasurementNode* node)
     return false;
 }
 
+std::optional<CDlgProperties::SNameAndSlot>
+CDlgProperties::ReadNameAndSlot(int nameId, int slotId, int slotBase, CMeasurementNode* node)
+{
+    SNameAndSlot typed{GetControlText(nameId), ParseSlotText(GetControlText(slotId))};
+    if (!CheckNameUnique(typed.name, node))
+        return std::nullopt;
+    if (typed.slot >= 0 && !CheckSlotFree(typed.slot + slotBase, node))
+        return std::nullopt;
+    return typed;
+}
+
+void CDlgProperties::StoreSlotLocked(CMeasurementNode& node, int slot)
+{
+    CProject* project = GetProject();
+    CSingleLock lock(project, project != nullptr);
+    node.SetStorageSlot(slot);
+}
+
 CString CDlgProperties::GetControlText(int id) const
 {
     CString text;

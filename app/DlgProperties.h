@@ -4,6 +4,7 @@
 #include "core/lib/utils/StringUtils.h"
 
 #include <map>
+#include <optional>
 
 class CMeasurementNode;
 class CProject;
@@ -64,6 +65,18 @@ protected:
     [[nodiscard]] double ReadLevel(int id) const;
     // Writes the summary of the node's data into the control, under the project's lock.
     void ShowDataSummary(int id, const CMeasurementNode* node);
+
+    struct SNameAndSlot
+    {
+        CString name;
+        int slot = -1;
+    };
+    // The typed name and storage slot (ParseSlotText) of the node; none once the user was warned of the
+    // name or of the slot (plus slotBase) being in use.
+    [[nodiscard]] std::optional<SNameAndSlot> ReadNameAndSlot(int nameId, int slotId, int slotBase,
+                                                              CMeasurementNode* node);
+    // The instrument's data callback reads the slots under the project's lock.
+    static void StoreSlotLocked(CMeasurementNode& node, int slot);
 
 private:
     struct SShownLevel

@@ -50,20 +50,12 @@ void CDlgPropertiesTemperature::OnOK()
         CDlgProperties::OnOK();
         return;
     }
-    const CString name = GetControlText(IDC_NAME);
-    const int slot = ParseSlotText(GetControlText(IDC_SLOT));
-    if (!CheckNameUnique(name, m_pNode))
+    const auto typed = ReadNameAndSlot(IDC_NAME, IDC_SLOT, kTemperatureSlotBase, m_pNode);
+    if (!typed)
         return;
-    if (slot >= 0 && !CheckSlotFree(slot + kTemperatureSlotBase, m_pNode))
-        return;
-    m_pNode->SetName(name);
+    m_pNode->SetName(typed->name);
     m_pNode->SetDescription(GetControlText(IDC_DESCRIPTION));
-    {
-        // The instrument's data callback reads the slots under the project's lock.
-        CProject* project = GetProject();
-        CSingleLock lock(project, project != nullptr);
-        m_pNode->SetStorageSlot(slot >= 0 ? slot + kTemperatureSlotBase : -1);
-    }
+    StoreSlotLocked(*m_pNode, typed->slot >= 0 ? typed->slot + kTemperatureSlotBase : -1);
     const int selected = m_unit.GetCurSel();
     if (selected >= 0)
         m_pNode->SetUnit(static_cast<int32_t>(m_unit.GetItemData(selected)));

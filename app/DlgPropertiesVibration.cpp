@@ -1,5 +1,6 @@
 #include "app/DlgPropertiesVibration.h"
 
+#include "app/ComboBoxItems.h"
 #include "app/DialogTexts.h"
 #include "app/DlgGetNode.h"
 #include "model/Project.h"
@@ -11,25 +12,6 @@ namespace
 {
 
 constexpr const char16_t* kFailedCaption = u"Failed..";
-
-// The unit list as the unit table fills it.
-class CComboAdapter : public api::IComboBox
-{
-public:
-    explicit CComboAdapter(CComboBox& combo)
-        : m_combo(combo)
-    {
-    }
-    int AddString(const CString& text) override { return m_combo.AddString(text); }
-    void SetItemData(int index, std::intptr_t data) override
-    {
-        m_combo.SetItemData(index, static_cast<DWORD_PTR>(data));
-    }
-    void SetCurSel(int index) override { m_combo.SetCurSel(index); }
-
-private:
-    CComboBox& m_combo;
-};
 
 int FindItemData(const CComboBox& combo, DWORD_PTR data)
 {
@@ -81,7 +63,7 @@ BOOL CDlgPropertiesVibration::OnInitDialog()
     ShowLevel(IDC_WARNING, m_pNode->GetWarning());
     ShowLevel(IDC_WORN, m_pNode->GetWorn());
     ShowLevel(IDC_ALARM, m_pNode->GetAlarm());
-    CComboAdapter units(m_unit);
+    CComboBoxItems units(m_unit);
     FillUnitCombo(units, m_pNode->GetUnit());
     FillDirectionCombo(m_pNode->GetDirection());
     ShowUnitNames();
@@ -205,11 +187,8 @@ void CDlgPropertiesVibration::OnOK()
         CDlgProperties::OnOK();
         return;
     }
-    const CString name = GetControlText(IDC_NAME);
-    const int slot = ParseSlotText(GetControlText(IDC_SLOT));
-    if (!CheckNameUnique(name, m_pNode))
-        return;
-    if (slot >= 0 && !CheckSlotFree(slot, m_pNode))
+    const auto typed = ReadNameAndSlot(IDC_NAME, IDC_SLOT, 0, m_pNode);
+    if (!typed)
         return;
     CMeasurementNode* owner = m_pNode->IsStandard() ? FindLevelOwner() : nullptr;
     bool applyToAll = false;
@@ -224,15 +203,10 @@ void CDlgPropertiesVibration::OnOK()
                                          u"machine ?";
         applyToAll = MessageBox(question, u"Machine", MB_YESNO | MB_ICONQUESTION) == IDYES;
     }
-    m_pNode->SetName(name);
+    m_pNode->SetName(typed->name);
     m_pNode->SetDescription(GetControlText(IDC_DESCRIPTION));
     if (!m_pNode->IsBearingCondition())
-    {
-        // The instrument's data callback reads the slots under the project's lock.
-        CProject* project = GetProject();
-        CSingleLock lock(project, project != nullptr);
-        m_pNode->SetStorageSlot(slot);
-    }
+        StoreSlotLocked(*m_pNode, typed->slot);
     // Without a selection (a unit or direction the lists do not hold) the node keeps its own.
     if (const int unit = m_unit.GetCurSel(); unit >= 0)
         m_pNode->SetUnit(static_cast<int32_t>(m_unit.GetItemData(unit)));

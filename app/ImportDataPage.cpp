@@ -1,5 +1,6 @@
 #include "app/ImportDataPage.h"
 
+#include "app/ComboBoxItems.h"
 #include "app/DlgImportWizard.h"
 #include "app/LumivaneApp.h"
 #include "app/SelectDateTimeCell.h"
@@ -26,24 +27,6 @@ constexpr int kBalancingRecords = 100;
 constexpr int kWeightKey = 15;
 constexpr int kAngleKey = 16;
 constexpr int kImprovementKey = 17;
-
-class CComboFill : public api::IComboBox
-{
-public:
-    explicit CComboFill(CComboBox& combo)
-        : m_combo(combo)
-    {
-    }
-    int AddString(const CString& text) override { return m_combo.AddString(text); }
-    void SetItemData(int index, std::intptr_t data) override
-    {
-        m_combo.SetItemData(index, static_cast<DWORD_PTR>(data));
-    }
-    void SetCurSel(int index) override { m_combo.SetCurSel(index); }
-
-private:
-    CComboBox& m_combo;
-};
 
 // The entry whose text begins with the unit's name.
 void SelectUnit(CComboBox& combo, int unit)
@@ -351,7 +334,7 @@ void CImportDataPage4::FillUnits()
 {
     if (auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(IDC_UNITS)))
     {
-        CComboFill fill(*combo);
+        CComboBoxItems fill(*combo);
         FillUnitCombo(fill, m_unit);
         SelectUnit(*combo, m_unit);
     }
@@ -375,7 +358,7 @@ void CImportDataPage5::FillUnits()
 {
     if (auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(IDC_UNITS)))
     {
-        CComboFill fill(*combo);
+        CComboBoxItems fill(*combo);
         FillTemperatureUnitCombo(fill, m_unit);
         SelectUnit(*combo, m_unit);
     }

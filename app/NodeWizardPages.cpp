@@ -1,5 +1,6 @@
 #include "app/NodeWizardPages.h"
 
+#include "app/DialogTexts.h"
 #include "app/LumivaneApp.h"
 #include "app/MachineTreeCtrl.h"
 #include "core/lib/translate/Translate.h"
@@ -23,6 +24,39 @@ CProject* CNodeWizardPages::GetCurrentProject()
 {
     const CLumivaneApp* app = GetLumivaneApp();
     return app != nullptr ? app->GetCurrentProject() : nullptr;
+}
+
+void CNodeWizardPages::StartPages(CBaseWizard& wizard, std::initializer_list<int> pageIds)
+{
+    int number = 0;
+    for (const int pageId : pageIds)
+    {
+        CString name;
+        name.Format(u"%d", ++number);
+        (void)wizard.AddDialogPage(name, pageId);
+    }
+    wizard.Start();
+}
+
+CWnd* CNodeWizardPages::GetCallbackPage(HWND pageWindow, int pageId, UINT message, WPARAM wParam)
+{
+    CWnd* page = CWnd::FromHandle(pageWindow);
+    if (page != nullptr && IsPageCode(message, wParam, PSC_CREATED))
+        ApplyDialogTexts(*page, static_cast<UINT>(pageId));
+    return page;
+}
+
+void CNodeWizardPages::HandleTargetPage(CMachineTreeCtrl& tree, CWnd& page, UINT message, WPARAM wParam,
+                                        LPARAM lParam, CMeasurementNode*& parent)
+{
+    if (message == WM_INITDIALOG)
+    {
+        CreateTargetTree(tree, page, GetCurrentProject(), parent);
+        return;
+    }
+    CMeasurementNode* node = nullptr;
+    if (IsFromControl(message, wParam, lParam, kTreePlace) && GetTreeSelection(tree, &node))
+        parent = node;
 }
 
 bool CNodeWizardPages::IsPageCode(UINT message, WPARAM wParam, UINT code)
@@ -180,21 +214,6 @@ void CNodeWizardPages::ShowControl(CWnd& page, int id, bool show)
 {
     if (CWnd* control = page.GetDlgItem(id))
         control->ShowWindow(show ? SW_SHOW : SW_HIDE);
-}
-
-int CNodeWizardPages::CComboItems::AddString(const CString& text)
-{
-    return m_combo.AddString(text);
-}
-
-void CNodeWizardPages::CComboItems::SetItemData(int index, std::intptr_t data)
-{
-    (void)m_combo.SetItemData(index, static_cast<DWORD_PTR>(data));
-}
-
-void CNodeWizardPages::CComboItems::SetCurSel(int index)
-{
-    (void)m_combo.SetCurSel(index);
 }
 
 CComboBox* CNodeWizardPages::GetCombo(const CWnd& page, int id)

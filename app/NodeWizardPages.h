@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/lib/utils/RefPtr.h"
-#include "model/api/IComboBox.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
+#include "platform/ui/Messages.h"
+
+#include <initializer_list>
 
 class CBaseWizard;
 class CComboBox;
@@ -34,6 +36,15 @@ public:
 
     // The current project of the application, or null.
     [[nodiscard]] static CProject* GetCurrentProject();
+
+    // Adds the wizard's dialog pages, named "1", "2" ... in their order, and shows the first.
+    static void StartPages(CBaseWizard& wizard, std::initializer_list<int> pageIds);
+    // The page of a relayed message, its dialog texts applied once it is created; null for no window.
+    [[nodiscard]] static CWnd* GetCallbackPage(HWND pageWindow, int pageId, UINT message, WPARAM wParam);
+    // One relayed message of a target page without further rules: the tree made on WM_INITDIALOG, its
+    // selected node taken as the parent.
+    static void HandleTargetPage(CMachineTreeCtrl& tree, CWnd& page, UINT message, WPARAM wParam,
+                                 LPARAM lParam, CMeasurementNode*& parent);
 
     [[nodiscard]] static bool IsPageCode(UINT message, WPARAM wParam, UINT code);
     [[nodiscard]] static bool IsClick(UINT message, WPARAM wParam, int id);
@@ -67,22 +78,6 @@ public:
     [[nodiscard]] static CString FormatLevel(double level);
     static void EnableControl(CWnd& page, int id, bool enable);
     static void ShowControl(CWnd& page, int id, bool show);
-
-    // The combo box of a page as the unit lists fill it.
-    class CComboItems : public api::IComboBox
-    {
-    public:
-        explicit CComboItems(CComboBox& combo)
-            : m_combo(combo)
-        {
-        }
-        int AddString(const CString& text) override;
-        void SetItemData(int index, std::intptr_t data) override;
-        void SetCurSel(int index) override;
-
-    private:
-        CComboBox& m_combo;
-    };
 
     [[nodiscard]] static CComboBox* GetCombo(const CWnd& page, int id);
     // The item data of the selected entry, or fallback without a selection.

@@ -115,17 +115,14 @@ double ConvertFromUnit(double value, int32_t id)
     return factor == 0.0 ? 0.0 : value / factor;
 }
 
-double ParseValueWithUnit(const CString& text)
+int FindNumberEnd(const CString& text)
 {
     const int length = text.GetLength();
     int pos = 0;
     while (pos < length && IsBlank(text[pos]))
         ++pos;
-    if (pos == length)
-        return 0.0;
-
     // A leading sign belongs to the number, so scales below zero can be entered.
-    if (text[pos] == u'-' || text[pos] == u'+')
+    if (pos < length && (text[pos] == u'-' || text[pos] == u'+'))
         ++pos;
     bool separatorSeen = false;
     for (; pos < length; ++pos)
@@ -142,9 +139,14 @@ double ParseValueWithUnit(const CString& text)
     }
     while (pos < length && IsBlank(text[pos]))
         ++pos;
+    return pos;
+}
 
+double ParseValueWithUnit(const CString& text)
+{
+    const int pos = FindNumberEnd(text);
     const double number = _wtof(text);
-    if (pos == length)
+    if (pos == text.GetLength())
         return number;
     return number * GetUnitFactorByName(text.Mid(pos));
 }

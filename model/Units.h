@@ -32,6 +32,9 @@ constexpr int32_t UNIT_FAHRENHEIT = 2;
 [[nodiscard]] double GetUnitFactorByName(const CString& name);
 [[nodiscard]] double ApplyUnitFactor(int32_t id, double value);
 [[nodiscard]] double ConvertFromUnit(double value, int32_t id);
+// Where the leading number of a text ends: blanks, a sign, digits with one decimal separator ("." or ","),
+// and the blanks after them.
+[[nodiscard]] int FindNumberEnd(const CString& text);
 [[nodiscard]] double ParseValueWithUnit(const CString& text);
 [[nodiscard]] double ConvertToUnit(const CString& text, int32_t id);
 [[nodiscard]] CString FormatValueWithUnit(int32_t id, double value);

@@ -1,5 +1,9 @@
 #include "gui/shared/DialogCentring.h"
 
+#include "platform/ui/WinApp.h"
+#include "platform/ui/WindowStyles.h"
+#include "platform/ui/Wnd.h"
+
 namespace shared
 {
 
@@ -17,6 +21,22 @@ CRect CentredDialogRect(const CRect& dialog, int monitorCount, const std::option
     CRect moved = dialog;
     moved.OffsetRect(reference.x - centre.x, reference.y - centre.y);
     return moved;
+}
+
+void CenterOnMainWindow(CWnd& dialog)
+{
+    CRect rect;
+    dialog.GetWindowRect(&rect);
+    std::optional<CRect> mainWindow;
+    if (CWnd* main = AfxGetMainWnd(); main != nullptr && main->GetSafeHwnd() != nullptr)
+    {
+        CRect mainRect;
+        main->GetWindowRect(&mainRect);
+        mainWindow = mainRect;
+    }
+    const CSize screen(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    const CRect moved = CentredDialogRect(rect, GetSystemMetrics(SM_CMONITORS), mainWindow, screen);
+    dialog.SetWindowPos(nullptr, moved.left, moved.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 } // namespace shared

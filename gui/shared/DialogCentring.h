@@ -4,6 +4,8 @@
 
 #include <optional>
 
+class CWnd;
+
 namespace shared
 {
 
@@ -11,5 +13,7 @@ namespace shared
 // (more than one monitor) or the screen's centre (one monitor, or no main window).
 [[nodiscard]] CRect CentredDialogRect(const CRect& dialog, int monitorCount,
                                       const std::optional<CRect>& mainWindow, const CSize& screen);
+// Moves the dialog there, by the main window of the application and the system's metrics.
+void CenterOnMainWindow(CWnd& dialog);
 
 } // namespace shared

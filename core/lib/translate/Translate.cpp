@@ -37,6 +37,12 @@ CString TranslateText(const CString& text, const char16_t* defaultText)
     if (text.Find(u'[') < 0)
         return text;
 
+    return TranslateKeys(text, [defaultText](const CString&) { return defaultText; });
+}
+
+CString TranslateKeys(const CString& text,
+                      const std::function<const char16_t*(const CString& key)>& defaultOf)
+{
     CString result;
     int position = 0;
     for (;;)
@@ -47,8 +53,9 @@ CString TranslateText(const CString& text, const char16_t* defaultText)
         const int close = text.Find(u']', open + 1);
         if (close < 0)
             break;
+        const CString key = text.Mid(open + 1, close - open - 1);
         result += text.Mid(position, open - position);
-        result += TranslateKey(text.Mid(open + 1, close - open - 1), defaultText);
+        result += TranslateKey(key, defaultOf(key));
         position = close + 1;
     }
     result += text.Mid(position);

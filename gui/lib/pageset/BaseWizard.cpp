@@ -2,9 +2,6 @@
 
 #include "gui/lib/pageset/BaseWizardPage.h"
 #include "gui/shared/DialogCentring.h"
-#include "platform/ui/WinApp.h"
-
-#include <optional>
 
 CBaseWizard::CBaseWizard(UINT templateId, CWnd* parent)
     : CImplPageSetWizard(templateId, parent)
@@ -20,18 +17,7 @@ BOOL CBaseWizard::OnInitDialog()
 
 void CBaseWizard::CenterOnMainWindow()
 {
-    CRect rect;
-    GetWindowRect(&rect);
-    std::optional<CRect> mainWindow;
-    if (CWnd* main = AfxGetMainWnd(); main != nullptr && main->GetSafeHwnd() != nullptr)
-    {
-        CRect mainRect;
-        main->GetWindowRect(&mainRect);
-        mainWindow = mainRect;
-    }
-    const CSize screen(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-    const CRect moved = shared::CentredDialogRect(rect, GetSystemMetrics(SM_CMONITORS), mainWindow, screen);
-    SetWindowPos(nullptr, moved.left, moved.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    shared::CenterOnMainWindow(*this);
 }
 
 int CBaseWizard::AddDialogPage(const CString& name, int templateId)
