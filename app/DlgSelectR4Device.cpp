@@ -1,5 +1,6 @@
 #include "app/DlgSelectR4Device.h"
 
+#include "app/DialogTexts.h"
 #include "platform/ui/DataExchange.h"
 
 CDlgSelectR4Device::CDlgSelectR4Device(CWnd* parent)
@@ -16,6 +17,7 @@ void CDlgSelectR4Device::DoDataExchange(CDataExchange* pDX)
 BOOL CDlgSelectR4Device::OnInitDialog()
 {
     const BOOL result = shared::CBaseHeaderDialog::OnInitDialog();
+    ApplyDialogTexts(*this, IDD);
     if (m_deviceBox.GetSafeHwnd() != nullptr && m_deviceBox.GetCount() == 0)
     {
         for (const char16_t* device : kPresetDevices)

@@ -39,6 +39,9 @@ protected:
                         AnswerDeviceQuestion(text, ok, attempts - 1);
                     return;
                 }
+                CString caption;
+                dialog->GetWindowText(caption);
+                m_caption = caption.ToUtf8();
                 CComboBox& box = dialog->GetDeviceBox();
                 for (int i = 0; i < box.GetCount(); ++i)
                 {
@@ -69,6 +72,7 @@ protected:
 
     instrumentr4::CR4DeviceSimulator m_device;
     std::vector<std::string> m_presets;
+    std::string m_caption;
 };
 
 TEST_F(R4AppTest, DeviceGivenAtStartUpFeedsItsValuesIntoTheOpenProject)
@@ -77,6 +81,7 @@ TEST_F(R4AppTest, DeviceGivenAtStartUpFeedsItsValuesIntoTheOpenProject)
     AnswerDeviceQuestion(QString::fromStdString(m_device.GetDevice()), true);
     Start({fixture});
     EXPECT_EQ(m_presets, (std::vector<std::string>{"10.0.0.100", "192.168.0.100", "192.168.1.100"}));
+    EXPECT_EQ(m_caption, "R4 device");
     EXPECT_EQ(MessagesWithText(u"R4 extension loaded"), std::vector<std::string>{"|0"});
     ASSERT_TRUE(m_device.WaitForConnections(1, 5000));
 
