@@ -297,8 +297,10 @@ struct CDC::Impl
     ShapeKey shapeKey;
     QPen shapePen;
     QBrush shapeBrush;
-    // The pen draws straight lines as opaque pixels of straightPixel.
+    // The pen draws straight lines as opaque pixels of straightPixel,
+    // straightWidth pixels wide (a solid two-pixel pen with round caps too).
     bool straightPen = false;
+    int straightWidth = 1;
     QRgb straightPixel = 0;
     // The clip last given to the painter, in device units; none: unclipped.
     std::optional<QRegion> appliedClip;
@@ -322,6 +324,7 @@ struct CDC::Impl
     {
         QImage* image = nullptr; // null: lines go through the painter
         QRgb pixel = 0;
+        int width = 1;
         qsizetype stride = 0;
         std::vector<QRect> rects; // the clip inside the image
         QRect bounds;             // of the rectangles
@@ -730,7 +733,11 @@ struct CDC::Impl
         shapeKey = key;
         shapePen = MakePen(Pen());
         shapeBrush = MakeBrush(Brush());
-        straightPen = shapePen.style() == Qt::SolidLine && shapePen.isCosmetic() && shapePen.width() <= 1 &&
+        const bool onePixel = shapePen.isCosmetic() && shapePen.width() <= 1;
+        const bool twoPixels =
+            !shapePen.isCosmetic() && shapePen.width() == 2 && shapePen.capStyle() == Qt::RoundCap;
+        straightWidth = twoPixels ? 2 : 1;
+        straightPen = shapePen.style() == Qt::SolidLine && (onePixel || twoPixels) &&
                       shapePen.color().alpha() == 255 &&
                       (state.rop2 == R2_COPYPEN || state.rop2 == R2_BLACK || state.rop2 == R2_WHITE);
         straightPixel = shapePen.color().rgba();
@@ -836,6 +843,7 @@ struct CDC::Impl
             direct.bounds |= part;
         direct.image = image;
         direct.pixel = straightPixel;
+        direct.width = straightWidth;
         direct.stride = image->bytesPerLine();
     }
 
@@ -895,6 +903,8 @@ struct CDC::Impl
         const DirectLines* target = Direct();
         if (!target)
             return false;
+        if (target->width == 2)
+            return (horizontal || vertical) && DrawWideStraightLine(*target, from, to, horizontal);
         if (!horizontal && !vertical)
             return DrawSlantedLine(*target, from, to);
         // The end point is left out.
@@ -904,6 +914,24 @@ struct CDC::Impl
         const int length = std::abs(b - a);
         FillPixels(*target,
                    horizontal ? QRect(first, from.y(), length, 1) : QRect(from.x(), first, 1, length));
+        return true;
+    }
+
+    // A two-pixel round-capped pen along a row or column covers the pixels
+    // whose centres lie within one pixel of the line: the two rows or
+    // columns either side of it, one pixel past each end. No pixel centre lies
+    // near the caps' edge, so the painter's flattened arcs give the same.
+    static bool DrawWideStraightLine(const DirectLines& target, QPoint from, QPoint to, bool horizontal)
+    {
+        const QLineF line = GdiLine(from, to);
+        const int lo = static_cast<int>(
+            std::lround(horizontal ? std::min(line.x1(), line.x2()) : std::min(line.y1(), line.y2())));
+        const int hi = static_cast<int>(
+            std::lround(horizontal ? std::max(line.x1(), line.x2()) : std::max(line.y1(), line.y2())));
+        const int across = horizontal ? from.y() : from.x();
+        const int length = hi - lo + 2;
+        FillPixels(target,
+                   horizontal ? QRect(lo - 1, across - 1, length, 2) : QRect(across - 1, lo - 1, 2, length));
         return true;
     }
 

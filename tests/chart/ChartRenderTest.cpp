@@ -3,6 +3,8 @@
 #include "chart/ChartStandardAxis.h"
 #include "chart/ChartTitle.h"
 #include "chart/QuorvikChartCtrl.h"
+#include "platform/ui/DC.h"
+#include "platform/ui/GdiObject.h"
 
 #include <QColor>
 #include <QImage>
@@ -13,6 +15,8 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -292,3 +296,56 @@ TEST_F(RenderFixture, DeepZoomDrawsTheLineAcrossThePlot)
 }
 
 } // namespace
+
+// The trend line's two-pixel pen writes rows and columns of pixels directly
+// into a 32-bit image; a 24-bit image has them stroked by the painter. Both
+// must give the same pixels for either direction and any length, across a
+// hole in the clip and past its edges.
+TEST(TwoPixelPen, StraightLinesMatchThePaintersStroke)
+{
+    constexpr int Size = 40;
+    std::vector<std::pair<QPoint, QPoint>> lines;
+    for (int length = 1; length <= 9; ++length)
+        for (int at = -2; at < Size + 2; at += 3)
+            for (const int start : {-3, 2, 17, 35})
+            {
+                lines.emplace_back(QPoint(at, start), QPoint(at, start + length));
+                lines.emplace_back(QPoint(at, start + length), QPoint(at, start));
+                lines.emplace_back(QPoint(start, at), QPoint(start + length, at));
+                lines.emplace_back(QPoint(start + length, at), QPoint(start, at));
+            }
+    lines.emplace_back(QPoint(5, 5), QPoint(30, 12)); // slanted: stroked on both
+    const auto draw = [&](QImage::Format format, const std::pair<QPoint, QPoint>& line, bool holed)
+    {
+        QImage image(Size, Size, format);
+        image.fill(Qt::white);
+        CDC dc;
+        EXPECT_TRUE(dc.AttachDevice(&image, false));
+        if (holed)
+        {
+            dc.IntersectClipRect(4, 6, 34, 32);
+            dc.ExcludeClipRect(15, 14, 22, 21);
+        }
+        CPen pen;
+        EXPECT_TRUE(pen.CreatePen(PS_SOLID, 2, RGB(10, 20, 30)));
+        CPen* old = dc.SelectObject(&pen);
+        dc.MoveTo(line.first.x(), line.first.y());
+        dc.LineTo(line.second.x(), line.second.y());
+        dc.SelectObject(old);
+        dc.DeleteDC();
+        return image.convertToFormat(QImage::Format_RGB32);
+    };
+    for (const bool holed : {false, true})
+    {
+        int different = 0;
+        for (const auto& line : lines)
+        {
+            if (draw(QImage::Format_RGB32, line, holed) == draw(QImage::Format_RGB888, line, holed) ||
+                ++different > 5)
+                continue;
+            ADD_FAILURE() << (holed ? "clipped " : "") << line.first.x() << "," << line.first.y() << " -> "
+                          << line.second.x() << "," << line.second.y();
+        }
+        EXPECT_EQ(different, 0);
+    }
+}
