@@ -36,25 +36,6 @@
 static_assert(LEVEL_NOT_SET == CQuorvikChartCtrl::LEVEL_NOT_SET,
               "the chart skips exactly the level value that the measurements store for a level not set");
 
-// The view's one line. It takes a whole data set in one pass: the axes are refitted and the chart
-// repainted once, not after every point as AddPoint does.
-class CTrendLineSerie final : public CChartLineSerie
-{
-public:
-    using CChartLineSerie::CChartLineSerie;
-
-    void Append(const SChartXYPoint& point) { (void)m_points.Insert(point); }
-    void EndAppend()
-    {
-        const CRepaintSuspension suspension(m_chart);
-        if (m_horizontalAxis != nullptr)
-            m_horizontalAxis->RefitToSeries();
-        if (m_verticalAxis != nullptr)
-            m_verticalAxis->RefitToSeries();
-        RepaintChart();
-    }
-};
-
 namespace
 {
 
@@ -231,7 +212,7 @@ int CLumivaneView::OnCreate(LPCREATESTRUCT cs)
     m_pBottomAxis->GetScrollBar()->SetAutoHide(false);
     m_pLeftAxis->SetMinMax(-1.0, 1.0);
 
-    auto serie = std::make_unique<CTrendLineSerie>(&m_wndChart);
+    auto serie = std::make_unique<CChartLineSerie>(&m_wndChart);
     m_pSerie = serie.get();
     m_wndChart.AttachSerie(std::move(serie));
     m_pSerie->SetPointOrder(PointOrder::None);
@@ -419,12 +400,16 @@ void CLumivaneView::CopyPoints(const DataSet& set, ValueOf valueOf)
     if (full)
         RemoveAllPoints();
     // The held entries are walked by their own positions; the set's index base only numbers them.
-    for (uint64_t i = full ? 0 : m_nShownCount; i < count; ++i)
-    {
-        if (const auto* point = set.GetAt(static_cast<int>(i)))
-            m_pSerie->Append(SChartXYPoint{point->m_timestamp.m_dt, valueOf(*point), 0});
-    }
-    m_pSerie->EndAppend();
+    const uint64_t first = full ? 0 : m_nShownCount;
+    (void)m_pSerie->AppendPoints(static_cast<size_t>(count - first),
+                                 [&](size_t i, SChartXYPoint& target)
+                                 {
+                                     const auto* point = set.GetAt(static_cast<int>(first + i));
+                                     if (point == nullptr)
+                                         return false;
+                                     target = {point->m_timestamp.m_dt, valueOf(*point), 0};
+                                     return true;
+                                 });
     m_nShownCount = count;
 }
 

@@ -14,7 +14,6 @@ class CChartLineSerie;
 class CChartStandardAxis;
 class CLumivaneDoc;
 class CMeasurementNode;
-class CTrendLineSerie;
 
 // The view of document template 130: one temperature or vibration measurement as a trend line over a
 // date-time axis against the level bands of the chart, with a toolbar for printing, PDF export and the
@@ -115,7 +114,7 @@ private:
 
     CQuorvikChartCtrl m_wndChart;
     CMFCToolBar m_wndToolBar;
-    CTrendLineSerie* m_pSerie = nullptr;
+    CChartLineSerie* m_pSerie = nullptr;
     CChartDateTimeAxis* m_pBottomAxis = nullptr;
     CChartStandardAxis* m_pLeftAxis = nullptr;
     api::IGFXFont* m_pBoldFont = nullptr;

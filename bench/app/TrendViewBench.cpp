@@ -213,6 +213,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    PrintRatios();
+    // Profiling one benchmark under a slow tool does not want the ratios' runs.
+    if (qEnvironmentVariableIsEmpty("TREND_BENCH_NO_RATIOS"))
+        PrintRatios();
     return 0;
 }
