@@ -79,7 +79,8 @@ private:
     std::vector<Span> m_spans; // of each block of SpanBlock points, the last one partly filled
 };
 
-inline void SeriePointArray::AppendInOrder(const SChartXYPoint& point)
+// Inlined into the append loop: a call per point costs as much as its work.
+[[gnu::always_inline]] inline void SeriePointArray::AppendInOrder(const SChartXYPoint& point)
 {
     const size_t index = m_items.size();
     if (index == 0)
