@@ -140,3 +140,21 @@ protected:
     platform::CPromptScope m_promptScope{&m_prompt};
     std::unique_ptr<CLumivaneApp> m_app;
 };
+
+// The program started with the plant project open.
+class PlantProjectTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        const CString fixture = WriteFixture("plant.lmp", PlantProjectFile());
+        Start();
+        m_prompt.PushPath(fixture);
+        Frame().SendMessage(WM_COMMAND, ID_FILE_OPEN);
+        ASSERT_NE(Project(), nullptr);
+        m_prompt.Clear();
+    }
+
+    CMeasurementNode* Node(const CString& name) { return Tree().GetNode(FindItem(name)); }
+};

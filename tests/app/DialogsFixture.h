@@ -14,21 +14,9 @@
 
 // The plant project opened in the running program; its measurement group "Points" holds the vibration
 // measurement "Pump" (slot 5) and the temperature measurement "Bearing" (slot 1005).
-class DialogsTest : public AppTest
+class DialogsTest : public PlantProjectTest
 {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        const CString fixture = WriteFixture("plant.lmp", PlantProjectFile());
-        Start();
-        m_prompt.PushPath(fixture);
-        Frame().SendMessage(WM_COMMAND, ID_FILE_OPEN);
-        ASSERT_NE(Project(), nullptr);
-        m_prompt.Clear();
-    }
-
-    CMeasurementNode* Node(const CString& name) { return Tree().GetNode(FindItem(name)); }
     CVibrationMeasurementNode* Pump() { return dynamic_cast<CVibrationMeasurementNode*>(Node(u"Pump")); }
     CTemperatureMeasurementNode* Bearing()
     {

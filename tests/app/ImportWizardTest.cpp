@@ -1,4 +1,5 @@
 #include "DialogsFixture.h"
+#include "tests/app/SimulatorPort.h"
 
 #include "app/DlgError.h"
 #include "app/DlgGetNode.h"
@@ -111,12 +112,7 @@ protected:
         DialogsTest::SetUp();
         if (!simulator.Start())
             GTEST_SKIP() << "no pseudo-terminal on this machine";
-        setenv(platform::kSerialDeviceVariable, simulator.GetDevicePath().c_str(), 1);
-        for (const platform::SSerialPort& port : platform::EnumerateSerialPorts())
-        {
-            if (port.path == simulator.GetDevicePath())
-                portName = port.name;
-        }
+        portName = OfferSimulatorPort(simulator);
         ASSERT_FALSE(portName.IsEmpty());
     }
     void TearDown() override

@@ -17,21 +17,9 @@ namespace
 
 using platform::ui::testing::PumpEvents;
 
-class TreeTest : public AppTest
+class TreeTest : public PlantProjectTest
 {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        const CString fixture = WriteFixture("plant.lmp", PlantProjectFile());
-        Start();
-        m_prompt.PushPath(fixture);
-        Frame().SendMessage(WM_COMMAND, ID_FILE_OPEN);
-        ASSERT_NE(Project(), nullptr);
-        m_prompt.Clear();
-    }
-
-    CMeasurementNode* Node(const CString& text) { return Tree().GetNode(FindItem(text)); }
     HTREEITEM ProjectItem() { return Tree().GetTreeCtrl().GetRootItem(); }
     HTREEITEM TemplatesItem()
     {

@@ -72,22 +72,9 @@ int CountNodes(CProject& project)
     return count;
 }
 
-class WizardsTest : public AppTest
+class WizardsTest : public PlantProjectTest
 {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        const CString fixture = WriteFixture("plant.lmp", PlantProjectFile());
-        Start();
-        m_prompt.PushPath(fixture);
-        Frame().SendMessage(WM_COMMAND, ID_FILE_OPEN);
-        ASSERT_NE(Project(), nullptr);
-        m_prompt.Clear();
-    }
-
-    CMeasurementNode* Node(const CString& text) { return Tree().GetNode(FindItem(text)); }
-
     static const CMeasurementNode* ProposedParent(CWnd* wizard)
     {
         if (const auto* group = dynamic_cast<CDlgNewMeasurementGroupWizard*>(wizard))

@@ -2,6 +2,7 @@
 #include "drivers/instrumentz6/InstrumentSimulator.h"
 #include "platform/base/Prompt.h"
 #include "platform/base/SerialPorts.h"
+#include "tests/app/SimulatorPort.h"
 
 #include <gtest/gtest.h>
 
@@ -81,12 +82,7 @@ protected:
     {
         if (!simulator.Start())
             GTEST_SKIP() << "no pseudo-terminal on this machine";
-        setenv(platform::kSerialDeviceVariable, simulator.GetDevicePath().c_str(), 1);
-        for (const platform::SSerialPort& port : platform::EnumerateSerialPorts())
-        {
-            if (port.path == simulator.GetDevicePath())
-                portName = port.name;
-        }
+        portName = OfferSimulatorPort(simulator);
         ASSERT_FALSE(portName.IsEmpty());
         ASSERT_TRUE(connector.IsLoaded());
         ASSERT_TRUE(connector.HasOpenEntry());
