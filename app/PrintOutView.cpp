@@ -104,21 +104,21 @@ void CPrintOutView::MoveBy(api::IGFX* surface, float dx, float dy)
 void CPrintOutView::CreateFonts(api::IGFX* surface)
 {
     DestroyFonts();
-    struct Spec
+    struct SFontChoice
     {
         api::IGFXFont** font;
         double height;
         int bold;
     };
-    for (const Spec& spec : {Spec{&m_titleFont, 7.0, 1}, Spec{&m_headingFont, 5.0, 1},
-                             Spec{&m_labelFont, 4.0, 1}, Spec{&m_textFont, 4.0, 0}})
+    for (const SFontChoice& choice : {SFontChoice{&m_titleFont, 7.0, 1}, SFontChoice{&m_headingFont, 5.0, 1},
+                                      SFontChoice{&m_labelFont, 4.0, 1}, SFontChoice{&m_textFont, 4.0, 0}})
     {
         api::IGFXFont* font = surface->CreateFont();
         if (font == nullptr)
             continue;
         font->AddRef();
-        font->Create(kFontFace, spec.height, spec.bold, 0, 0, 0.0);
-        *spec.font = font;
+        font->Create(kFontFace, choice.height, choice.bold, 0, 0, 0.0);
+        *choice.font = font;
     }
 }
 
