@@ -1,5 +1,6 @@
 #include "app/DlgImportWizard.h"
 
+#include "app/AboutDlg.h"
 #include "app/DlgError.h"
 #include "app/DlgPickTimestamp.h"
 #include "app/ImportDataPage.h"
@@ -31,7 +32,6 @@ constexpr int IDC_TIME = 1015;
 constexpr int kLastRecordNumber = 100;
 constexpr int kAbortRepeatMs = 200;
 
-constexpr const char16_t* kMakerAddress = u"www.quorvik.com";
 constexpr const char16_t* kTimeoutLine = u"Timeout..";
 constexpr const char16_t* kTimeoutOpenLine =
     u"Timeout.. Failed to open port. Make sure the serial port is not inuse by another application";
@@ -328,7 +328,7 @@ void CDlgImportWizard::OnPortPage(CWnd& page, UINT message, WPARAM wParam, LPARA
         if (names.empty())
         {
             CString text(u"No serial port available. Make sure USB adapter is installed. \r\n Go to ");
-            text += kMakerAddress;
+            text += CAboutDlg::kMakerAddress;
             text += u" for more information";
             (void)platform::GetPrompt().MessageBox(text, u"Serial port..", MB_ICONERROR);
             return;
