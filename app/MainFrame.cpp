@@ -736,7 +736,8 @@ void CMainFrame::OnImportMeasurement()
     (void)GetProject()->ForEach(&CountNodesCallback, &nodes, true);
     if (nodes == 0)
     {
-        if (Ask(u"You need to have atleast one measurement point to store data in\r\n Do you want to create a new "
+        if (Ask(u"You need to have atleast one measurement point to store data in\r\n Do you want to create "
+                u"a new "
                 u"measurement point now ?",
                 u"Measurement point..", MB_YESNO | MB_ICONQUESTION) == IDYES)
             OnAddMeasurementPoint();
