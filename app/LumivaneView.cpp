@@ -4,6 +4,7 @@
 #include "app/LumivaneApp.h"
 #include "app/LumivaneDoc.h"
 #include "app/MainFrame.h"
+#include "app/PdfExport.h"
 #include "app/Resource.h"
 #include "chart/ChartAxisLabel.h"
 #include "chart/ChartDateTimeAxis.h"
@@ -44,8 +45,6 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kGridColour = RGB(208, 208, 208);
 
 // The report page, in millimetres.
-constexpr double kPageWidth = 210.0;
-constexpr double kPageHeight = 297.0;
 constexpr float kBodyOffset = 15.0f;
 constexpr float kLineStep = 6.0f;
 constexpr float kValueColumn = 50.0f;
@@ -600,32 +599,21 @@ void CLumivaneView::OnUpdateExportPdf(CCmdUI* cmdUI)
 
 void CLumivaneView::OnExportPdf()
 {
-    CFileDialog dialog(FALSE, u".pdf", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kPdfFilter, this, 0,
-                       TRUE);
-    if (dialog.DoModal() != IDOK)
-        return;
-    (void)ExportPdfTo(dialog.GetPathName());
+    CString path;
+    if (CPdfExport::AskPath(*this, path))
+        (void)ExportPdfTo(path);
 }
 
 bool CLumivaneView::ExportPdfTo(const CString& path)
 {
-    const CLumivaneApp* app = GetLumivaneApp();
-    api::IVexloGFX* pdf = app != nullptr && app->IsLoaded() ? app->GetVexlo() : nullptr;
-    bool saved = false;
-    if (pdf != nullptr)
-    {
-        pdf->SetPageWidth(kPageWidth);
-        pdf->SetPageHeight(kPageHeight);
+    return CPdfExport::ExportPage(
+        *this, *this,
+        [this](api::IGFX* surface)
         {
-            lib::gfxprint::CGFXPrintSimpleReport report(pdf, this);
-            DrawReportPage(&report);
-        }
-        saved = pdf->SaveToFile(path.GetString()) != 0;
-        pdf->Release();
-    }
-    if (!saved)
-        MessageBox(kPdfFailure, kPdfFailureCaption, MB_ICONHAND | MB_OK);
-    return saved;
+            DrawReportPage(surface);
+            return true;
+        },
+        path);
 }
 
 void CLumivaneView::DestroyReportFonts()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PdfExport.h"
 #include "chart/QuorvikChartCtrl.h"
 #include "gfx/lib/gfxprint/IGFXPrintSimpleReport.h"
 #include "platform/base/OleDateTime.h"
@@ -28,10 +29,6 @@ public:
     static constexpr UINT kToolBarId = 0xE807;
     static constexpr const char16_t* kNoDataText = u"No data avaiable";
     static constexpr const char16_t* kPrintJobName = u"Quorvik Ondalis Printout";
-    static constexpr const char16_t* kPdfFilter = u"Portable Document Format (*.pdf)|*.pdf|";
-    static constexpr const char16_t* kPdfFailure =
-        u"Failed to export pdf. Make sure the output file is not open.";
-    static constexpr const char16_t* kPdfFailureCaption = u"Pdf export..";
     static constexpr int kReportChartWidth = 900;
     static constexpr int kReportChartHeight = 1000;
 

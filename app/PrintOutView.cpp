@@ -3,6 +3,7 @@
 #include "app/LumivaneApp.h"
 #include "app/LumivaneDoc.h"
 #include "app/MainFrame.h"
+#include "app/PdfExport.h"
 #include "app/Resource.h"
 #include "core/lib/utils/StringUtils.h"
 #include "gfx/lib/gfx/GDIGFX.h"
@@ -33,8 +34,6 @@ constexpr float kValueColumn = 50.0f;
 constexpr float kBodyOffset = 15.0f;
 constexpr float kReportMargin = 5.0f;
 constexpr double kScreenDpiFallback = 96.0;
-constexpr double kPageWidth = 210.0;
-constexpr double kPageHeight = 297.0;
 
 } // namespace
 
@@ -438,34 +437,15 @@ void CPrintOutView::OnFileCommand()
 
 void CPrintOutView::OnExportPdf()
 {
-    CFileDialog dialog(FALSE, u".pdf", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kPdfFilter, this, 0,
-                       TRUE);
-    if (dialog.DoModal() != IDOK)
-        return;
-    (void)ExportPdfTo(dialog.GetPathName());
+    CString path;
+    if (CPdfExport::AskPath(*this, path))
+        (void)ExportPdfTo(path);
 }
 
 bool CPrintOutView::ExportPdfTo(const CString& path)
 {
-    const CLumivaneApp* app = GetLumivaneApp();
-    api::IVexloGFX* pdf = app != nullptr && app->IsLoaded() ? app->GetVexlo() : nullptr;
-    bool saved = false;
-    if (pdf != nullptr)
-    {
-        pdf->SetPageWidth(kPageWidth);
-        pdf->SetPageHeight(kPageHeight);
-        int rendered = 0;
-        {
-            lib::gfxprint::CGFXPrintSimpleReport report(pdf, this);
-            rendered = RenderReport(&report);
-        }
-        // A report that could not be drawn is not written as if it were.
-        saved = rendered != 0 && pdf->SaveToFile(path.GetString()) != 0;
-        pdf->Release();
-    }
-    if (!saved)
-        MessageBox(kPdfFailure, kPdfFailureCaption, MB_ICONHAND | MB_OK);
-    return saved;
+    return CPdfExport::ExportPage(
+        *this, *this, [this](api::IGFX* surface) { return RenderReport(surface) != 0; }, path);
 }
 
 void CPrintOutView::OnUpdateExportPdf(CCmdUI* cmdUI)

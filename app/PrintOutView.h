@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PdfExport.h"
 #include "gfx/lib/gfxprint/IGFXPrintOut.h"
 #include "gfx/lib/gfxprint/IGFXPrintSimpleReport.h"
 #include "platform/ui/ToolBar.h"
@@ -21,10 +22,6 @@ class CPrintOutView : public CView,
 
 public:
     static constexpr const char16_t* kFontFace = u"Verdana";
-    static constexpr const char16_t* kPdfFilter = u"Portable Document Format (*.pdf)|*.pdf|";
-    static constexpr const char16_t* kPdfFailure =
-        u"Failed to export pdf. Make sure the output file is not open.";
-    static constexpr const char16_t* kPdfFailureCaption = u"Pdf export..";
     static constexpr int kLogoWidth = 171;
     static constexpr int kLogoHeight = 90;
     static constexpr int kToolBarHeight = 40;

@@ -351,7 +351,7 @@ TEST_F(PrintOutTest, RoutePlanExportsAndPrintsPagesWithLogoAndFooterButRefusesTh
     m_prompt.PushPath(m_folder.CPath("route.pdf"));
     view->SendMessage(WM_COMMAND, ID_EXPORT_PDF);
     ASSERT_TRUE(std::filesystem::exists(m_folder.Path("route.pdf")));
-    EXPECT_TRUE(MessagesWithText(CPrintOutView::kPdfFailure).empty());
+    EXPECT_TRUE(MessagesWithText(CPdfExport::kFailure).empty());
 
     platform::ui::CScriptedPrintPrompt printer;
     printer.SetOutputFile(m_folder.CPath("printed.pdf"));
@@ -436,7 +436,7 @@ TEST_F(PrintOutTest, PdfExportThatCannotWriteTellsTheUserAndTheCommandNeedsTheLi
 
     m_prompt.PushPath(m_folder.CPath("missing-folder/route.pdf"));
     view->SendMessage(WM_COMMAND, ID_EXPORT_PDF);
-    const auto failures = MessagesWithText(CPrintOutView::kPdfFailure);
+    const auto failures = MessagesWithText(CPdfExport::kFailure);
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].caption, u"Pdf export..");
     EXPECT_TRUE(failures[0].flags & MB_ICONHAND);

@@ -133,7 +133,7 @@ protected:
         std::vector<platform::CScriptedPrompt::Asked> failures;
         for (const auto& asked : Messages())
         {
-            if (asked.text == CLumivaneView::kPdfFailure)
+            if (asked.text == CPdfExport::kFailure)
                 failures.push_back(asked);
         }
         return failures;
